@@ -1,0 +1,48 @@
+// What the audio thread keeps per assignment between buffers.
+//
+// Everything here belongs to the audio thread, except the fade restart
+// requests, which parameter application posts from other threads and the
+// audio thread takes over at its next buffer. The start command prepares the
+// state while the host sends no buffer for the assignment.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "dsp/HalfBand.h"
+
+namespace kv {
+
+// The last two inputs and outputs of one section application on one path.
+struct SectionState {
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
+// Per path: B1 first section and up to three repeats, B2..B6, B7 likewise.
+constexpr int kStatesPerPath = 13;
+constexpr int kB1StateBase = 0;
+constexpr int kB7StateBase = 9;
+inline int StateIndexOfBand(int band) {  // bands 2..6
+  return 4 + (band - 2);
+}
+
+struct ProcessState {
+  SectionState pathA[kStatesPerPath];
+  SectionState pathB[kStatesPerPath];
+  uint32_t fadeCounter[8] = {};  // per band 1..7
+  int32_t activeMode[8] = {};
+  std::atomic<uint32_t> fadeRestartRequests[8] = {};
+  uint32_t fadeRestartsTaken[8] = {};
+  double trimCurrent = 0;
+  uint32_t ditherPrevLeft = 0, ditherPrevRight = 0;
+  uint32_t latencyCount = 0, latencyLimit = 0;
+  double ring[2][kHalfBandTaps] = {};
+  int ringPosition = 0;
+
+  // Parameter application: the band's crossfade starts again from dry.
+  void RequestFadeRestart(int band) {
+    fadeRestartRequests[band].fetch_add(1, std::memory_order_relaxed);
+  }
+};
+
+}  // namespace kv

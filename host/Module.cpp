@@ -1,0 +1,102 @@
+#include "host/Module.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "dsp/BufferProcessor.h"
+#include "params/ParamTable.h"
+
+namespace kv {
+
+namespace {
+constexpr char kProductName[] = "Karvelo Equalizer";
+constexpr char kMessageName[] = "SawFxExecuteFunction";
+}  // namespace
+
+Module::Module(platform::Platform& p) : platform(p) {
+  for (Assignment& a : slots)
+    for (int w = 0; w < kParamCount; ++w) {
+      a.live.Set(w, Info(w).defaultValue);
+      a.stored.Set(w, Info(w).defaultValue);
+    }
+}
+
+void Module::TakeSampleRate(uint32_t rate) {
+  if (rate >= 8000 && rate <= 768000) sampleRate.store(rate, std::memory_order_relaxed);
+}
+
+char* Module::FxInit(FxPlugInInfo* record) {
+  info = record;
+  hostWindow = record->hostWindow;
+  hostFont = record->hostFont;
+  firstReturnChannel = record->firstReturnChannel;
+  firstOutputChannel = record->firstOutputChannel;
+  TakeSampleRate(record->sampleRate);
+  auxSetting = record->auxSetting;
+  instanceId = record->instanceId;
+  StartUp();
+  ResetSlots(-1);
+  currentSlot.store(0, std::memory_order_relaxed);
+  transportState.store(0, std::memory_order_relaxed);
+  std::memcpy(record->pluginName, kProductName, sizeof kProductName);
+  return record->pluginName;
+}
+
+void Module::StartUp() {
+  trackLink = 1;
+  editorPlacement = {};
+  registeredMessage = platform.RegisterMessage(kMessageName);
+  dither.Seed(static_cast<uint32_t>(std::time(nullptr)));
+}
+
+void Module::Shutdown() {}
+
+void Module::SendToHost(uint32_t code, std::intptr_t value) {
+  platform.SendMessage(hostWindow, registeredMessage, code, value);
+}
+
+void Module::ReportChange(int p, int32_t value) {
+  if (info->notifyChanges == 0) {
+    slots[editorSlot].stored.Set(p, value);
+    return;
+  }
+  info->noteInstance = instanceId;
+  info->noteSlot = editorSlot;
+  info->noteChannel = slots[editorSlot].hostChannel;
+  info->noteParam = p;
+  info->noteValue = value;
+  info->noteMin = Info(p).minimum;
+  info->noteMax = Info(p).maximum;
+  SendToHost(codeParameterChanged, 0);
+}
+
+void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
+  currentSlot.store(slot, std::memory_order_relaxed);
+  // A slot outside the table is the host's fault; its buffer passes unchanged.
+  if (!IsSlot(slot)) return;
+  Assignment& a = slots[slot];
+  const uint32_t bytes = info->bufferBytes;
+  const uint32_t position = info->bufferPosition;
+  if (info->channelCount != 2 || a.live.Get(bypass) != 0 || info->bytesPerSample != 4) return;
+  if (bytes == 0 || buffer == nullptr) return;
+
+  BufferSettings settings;
+  for (int band = 1; band <= 7; ++band) settings.mode[band] = LiveWord(a.live, ModeParam(band));
+  settings.b1Slope = LiveWord(a.live, b1Slope);
+  settings.b7Slope = LiveWord(a.live, b7Slope);
+  settings.monitor = LiveWord(a.live, monitor);
+  settings.hq = LiveWord(a.live, hq);
+  settings.trimTarget = a.derived.trimTarget.load(std::memory_order_relaxed);
+  settings.trimCoefficient = trimCoefficient.load(std::memory_order_relaxed);
+  settings.fadeLength = fadeLength.load(std::memory_order_relaxed);
+  a.coefficients.Snapshot(settings.sections);
+
+  const uint32_t delivered = ProcessBuffer(a.process, settings, dither, buffer, bytes);
+  a.meter.Measure(buffer, delivered / 8, position,
+                  a.derived.meterDecay.load(std::memory_order_relaxed));
+  info->bufferBytes = delivered;
+}
+
+void Module::FxChangePosition() { playPosition = info->playPosition; }
+
+}  // namespace kv

@@ -1,0 +1,27 @@
+// Values that parameter application derives from the live words of one
+// assignment. Filter design reads the band values; the graph and the editor
+// read the handle positions; the audio thread reads the trim target and the
+// meter fall-back, which are therefore atomics.
+#pragma once
+
+#include <atomic>
+
+namespace kv {
+
+struct HandleRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct DerivedValues {
+  std::atomic<double> trimTarget{0.0};
+  double bandFreqHz[8] = {};  // bands 1..7
+  double bandGainDb[8] = {};  // bands 2..6
+  double bandWidth[8] = {};   // bands 2..6
+  double pixelsPerDb = 0.0;
+  int handleX[8] = {};
+  int handleY[8] = {};
+  HandleRect handleRect[8];
+  std::atomic<int> meterDecay{0};
+};
+
+}  // namespace kv

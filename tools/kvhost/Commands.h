@@ -1,0 +1,11 @@
+// kvhost's commands. Each takes the whole command line (argv[1] is the
+// command's name) and returns the exit status; errors are thrown as Failure.
+#pragma once
+
+namespace kvhost {
+
+int InfoCommand(int argc, char** argv);
+int ProcessCommand(int argc, char** argv);
+int DemoCommand(int argc, char** argv);
+
+}  // namespace kvhost

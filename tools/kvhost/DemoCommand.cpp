@@ -1,0 +1,49 @@
+// kvhost demo [DIR]: the main job on a built-in default. A generated signal
+// (pink noise, then a sine sweep) goes through a demo setting; the input and
+// the processed audio are written into DIR (default out/).
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "params/ParamTable.h"
+#include "tools/kvhost/Commands.h"
+#include "tools/kvhost/Failure.h"
+#include "tools/kvhost/Session.h"
+#include "tools/kvhost/TestSignal.h"
+
+namespace kvhost {
+namespace {
+
+// A little of everything: cuts on both channels, a low shelf, a mid-only
+// presence cut and a side-only air shelf.
+const char* const kDemoSettings[] = {
+    "b1Mode=LR",    "b1Freq=30",     "b2Mode=LR", "b2Gain=3.00",  "b2Freq=80",
+    "b4Mode=M",     "b4Gain=-4.00",  "b4Freq=2k5", "b4Width=1.0", "b6Mode=S",
+    "b6Gain=3.00",  "b6Freq=12k0",   "b7Mode=LR", "b7Freq=18k0",
+};
+
+}  // namespace
+
+int DemoCommand(int argc, char** argv) {
+  Args args(argc, argv, 2, {}, {"--verbose"});
+  if (args.Positional().size() > 1) Fail("usage: kvhost demo [DIR]");
+  const std::string dir = args.Positional().empty() ? "out" : args.Positional()[0];
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) Fail(dir + ": cannot create the folder");
+
+  SettingsRequest request;
+  for (const char* s : kDemoSettings) request.words.push_back(ParseSetOption(s));
+  const StereoAudio input = PinkNoiseAndSweep(48000, 4.0, 1);
+  Session session(argv[0], input.sampleRate, args.Has("--verbose"));
+  ApplySettings(session.module, session.slot, request);
+  WriteStereo24(dir + "/input.wav", input);
+  WriteStereo24(dir + "/output.wav", session.Process(input, 512));
+
+  std::printf("demo setting:");
+  for (const char* s : kDemoSettings) std::printf(" %s", s);
+  std::printf("\nwrote %s/input.wav (pink noise, then a 20 Hz - 20 kHz sweep) and %s/output.wav\n",
+              dir.c_str(), dir.c_str());
+  return 0;
+}
+
+}  // namespace kvhost

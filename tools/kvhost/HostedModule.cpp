@@ -1,0 +1,128 @@
+#include "tools/kvhost/HostedModule.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/soft/SoftMessages.h"
+
+namespace kvhost {
+namespace {
+
+// The host window: on the soft desktop its handle is this procedure.
+std::vector<uint32_t> receivedCodes;
+bool verbose = false;
+constexpr uint32_t kSawMessage = kv::platform::SoftMessageNumber("SawFxExecuteFunction");
+
+std::intptr_t HostWindowProc(std::uintptr_t, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message != kSawMessage) return 0;
+  receivedCodes.push_back(static_cast<uint32_t>(wParam));
+  if (verbose) std::fprintf(stderr, "kvhost: SawFxExecuteFunction code %u value %ld\n",
+                            static_cast<unsigned>(wParam), static_cast<long>(lParam));
+  return 0;
+}
+
+template <typename Fn>
+bool Resolve(void* library, const char* name, Fn& fn) {
+  fn = reinterpret_cast<Fn>(dlsym(library, name));
+  return fn != nullptr;
+}
+
+}  // namespace
+
+bool HostedModule::Load(const std::string& path, std::string& error) {
+  path_ = path;
+  library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library_ == nullptr) {
+    error = path + ": cannot load the module: " + dlerror();
+    return false;
+  }
+  if (!Resolve(library_, "FxInit", init_) || !Resolve(library_, "FxMainHandler", handler_) ||
+      !Resolve(library_, "FxProcessBuffer", process_) ||
+      !Resolve(library_, "FxChangePosition", position_)) {
+    error = path + ": not a Karvelo Equalizer module (an entry point is missing)";
+    return false;
+  }
+  return true;
+}
+
+HostedModule::~HostedModule() {
+  if (library_ != nullptr) dlclose(library_);
+}
+
+std::string HostedModule::Init(uint32_t sampleRate) {
+  record_ = kv::FxPlugInInfo{};
+  record_.hostWindow = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(&HostWindowProc));
+  record_.firstReturnChannel = 24;
+  record_.firstOutputChannel = 32;
+  record_.sampleRate = sampleRate;
+  record_.chunkBuffer = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(chunk_.data()));
+  record_.instanceId = 1;
+  return init_(&record_);
+}
+
+int32_t HostedModule::Command(int32_t command) { return handler_(command); }
+
+int32_t HostedModule::Create(int32_t channel) {
+  record_.cmdSlot = 4;
+  record_.cmdChannel = channel_ = channel;
+  handler_(8);
+  return record_.newSlot;
+}
+
+void HostedModule::Start(int32_t slot) {
+  record_.cmdSlot = slot;
+  record_.runState = 1;
+  handler_(2);
+}
+
+void HostedModule::Stop(int32_t slot) {
+  record_.cmdSlot = slot;
+  handler_(3);
+}
+
+void HostedModule::Remove(int32_t slot) {
+  record_.cmdSlot = slot;
+  handler_(9);
+}
+
+void HostedModule::Shutdown() { handler_(1); }
+
+uint32_t HostedModule::Process(int32_t slot, int32_t* frames, uint32_t byteCount, uint32_t position) {
+  record_.channelCount = 2;
+  record_.bytesPerSample = 4;
+  record_.bufferBytes = byteCount;
+  record_.bufferPosition = position;
+  process_(slot, frames);
+  return record_.bufferBytes;
+}
+
+void HostedModule::ChangePosition(uint32_t position) {
+  record_.playPosition = position;
+  position_();
+}
+
+void HostedModule::SetWord(int32_t slot, int32_t p, int32_t value) {
+  record_.cmdSlot = slot;
+  record_.cmdChannel = channel_;
+  record_.cmdIndex = p;
+  record_.cmdValue = value;
+  handler_(104);
+}
+
+const std::vector<uint32_t>& HostedModule::ReceivedCodes() const { return receivedCodes; }
+void HostedModule::SetVerbose(bool on) { verbose = on; }
+
+std::string DefaultModulePath(const char* argv0) {
+  if (const char* env = std::getenv("KV_MODULE"); env != nullptr && *env != 0) return env;
+  char self[4096] = {};
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string exe = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv0);
+  std::string dir = exe.find('/') == std::string::npos ? "." : exe.substr(0, exe.rfind('/'));
+  return dir + "/../../host/libkarvelo_equalizer.so";
+}
+
+}  // namespace kvhost
