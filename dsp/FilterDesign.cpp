@@ -1,6 +1,6 @@
-// Peak and shelf designs. The formulas are evaluated in the order written in the
-// design notes of each function, with the shortened constants below, so that
-// every build computes the same bits.
+// Peak and shelf designs. Each formula keeps its published evaluation order and
+// the shortened constants of DesignConstants.h, so every build computes the
+// same bits.
 #include "dsp/FilterDesign.h"
 
 #include <cmath>
@@ -44,8 +44,8 @@ double NyquistGain(const PeakGains& p, double centre, double bandwidth) {
                    (p.F00 * kPiSquared * bw2 / p.F + spread2));
 }
 
-// H(s) = (G1 s^2 + B s + W2) / (s^2 + A s + W2): gain G at s = j*centre, GB at the
-// two edges bandwidth apart around it (geometrically), G1 at infinity, 1 at 0.
+// H(s) = (G1 s^2 + B s + W2) / (s^2 + A s + W2): gain G at s = j*centre, GB at two
+// edges `bandwidth` apart around it, G1 at infinity, 1 at 0.
 struct PeakPrototype {
   double G1, W2, A, B;
 };
@@ -88,6 +88,8 @@ FilterSection DesignPeak(const FilterSection& previous, double gainDb, double fr
                      -2 * (1 - d.W2) / n, (1 + d.W2 - d.A) / n};
 
   // Analog: the same prototype at the true frequency, no prewarping, no limit.
+  // Its G1 keeps pi^2 beside rad/s, so it is the peak's gain at pi rad/s: about 1,
+  // except for wide peaks at the lowest frequencies.
   const double W0 = kTwoPi * freqHz;
   const double dOmega = 2 * W0 * std::sinh(octaves);
   const PeakPrototype a = MakePeakPrototype(gains, NyquistGain(gains, W0, dOmega), W0, dOmega);

@@ -19,10 +19,12 @@
 
 namespace kv {
 
-// 0.48 of the rate is 96 % of Nyquist: tan(w0/2) stays below 16 and sin(w0) above
-// 0.12, so every bilinear design is well conditioned and stable, while the top
-// frequency (20 kHz) is designed unchanged at 44.1 kHz and above.
-constexpr double kMaxDesignFraction = 0.48;
+// Just above 20 kHz / 44.1 kHz, the nearest to Nyquist any table frequency comes
+// at the usual rates, so only rates below about 44 kHz are affected. Nearer to
+// Nyquist the peak's prewarped width term grows like sinh(w0 / sin w0): at 0.48
+// of the rate a wide peak already has poles within 1e-15 of the unit circle,
+// at this fraction they stay about 2e-7 inside it, as for 20 kHz at 44.1 kHz.
+constexpr double kMaxDesignFraction = 0.454;
 
 // The frequency at which the digital description of a band is designed.
 double DigitalDesignFrequencyHz(double freqHz, double sampleRate);

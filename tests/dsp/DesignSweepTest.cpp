@@ -44,8 +44,8 @@ TEST(DesignSweep, DoubleRateChangesTheDigitalButNotTheAnalogDescription) {
 // the audio, and at its true frequency for the graph.
 TEST(DesignSweep, BandsAtOrAboveNyquistAreDesignedJustBelowIt) {
   EXPECT_EQ(DigitalDesignFrequencyHz(20000, 44100), 20000);
-  EXPECT_EQ(DigitalDesignFrequencyHz(20000, 32000), 0.48 * 32000);
-  EXPECT_EQ(DigitalDesignFrequencyHz(4000, 8000), 0.48 * 8000);
+  EXPECT_EQ(DigitalDesignFrequencyHz(20000, 32000), 0.454 * 32000);
+  EXPECT_EQ(DigitalDesignFrequencyHz(4000, 8000), 0.454 * 8000);
   for (const BandDesign& band : kBandDesigns) {
     for (double freqHz : {4000.0, 12000.0, 20000.0}) {
       const std::vector<FilterSection> low = band.design(freqHz, 8000);

@@ -22,10 +22,17 @@ inline double AnalogDb(const AnalogCoefficients& c, double freqHz) {
   return Db(AnalogResponse(c, kTwoPi * freqHz));
 }
 
-// Both poles of 1 + a1/z + a2/z^2 strictly inside the unit circle.
-inline bool IsStable(const DigitalCoefficients& c) {
-  return std::fabs(c.a2) < 1 && std::fabs(c.a1) < 1 + c.a2;
+// Largest pole magnitude of 1 + a1/z + a2/z^2.
+inline double PoleRadius(const DigitalCoefficients& c) {
+  const double disc = c.a1 * c.a1 - 4 * c.a2;
+  if (disc < 0) return std::sqrt(c.a2);
+  const double root = std::sqrt(disc);
+  return std::fmax(std::fabs((-c.a1 + root) / 2), std::fabs((-c.a1 - root) / 2));
 }
+
+// Poles clearly inside the unit circle: the widest peak at 20 kHz and 44.1 kHz,
+// the nearest to Nyquist the tables come, keeps them about 2e-7 inside.
+inline bool IsStable(const DigitalCoefficients& c) { return PoleRadius(c) < 1 - 1e-7; }
 
 inline bool IsFinite(const FilterSection& s) {
   const DigitalCoefficients& d = s.digital;
