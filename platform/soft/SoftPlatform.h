@@ -1,12 +1,23 @@
 // The software window system: deterministic, in memory, with a record of
 // everything the module showed or sent, so tests and kvhost can see it.
+//
+// One simulated desktop: a screen of a set size, popup windows with client
+// framebuffers, one message queue (the soft desktop has a single window
+// thread), invalidation and painting, a cursor with confinement and
+// visibility, key states set by the test, and a clock that can run virtual.
+// Window procedures are always called without any of the platform's own
+// locks held, so they may take the module's lock and call back freely.
 #pragma once
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/soft/SoftClock.h"
+#include "platform/soft/SoftHandles.h"
+#include "platform/soft/SoftObjects.h"
 
 namespace kv::platform {
 
@@ -22,23 +33,167 @@ class SoftPlatform : public Platform {
     std::string caption;
     std::string text;
   };
+  struct WindowState {
+    std::string className, title;
+    uint32_t styles = 0;
+    Rect screen;
+    WindowHandle owner = 0;
+    bool visible = false;
+    bool focused = false;
+    bool invalid = false;
+  };
 
+  SoftPlatform();
+  ~SoftPlatform() override;
+
+  // --- Platform ---------------------------------------------------------------
   uint32_t RegisterMessage(const char* name) override;
   std::intptr_t SendMessage(WindowHandle window, uint32_t message, std::uintptr_t wParam,
                             std::intptr_t lParam) override;
+  bool TakeMessage(WindowHandle window, uint32_t kind, QueuedMessage& out) override;
+  void DispatchTakenMessage(const QueuedMessage& message) override;
   void ShowWarningBox(const char* caption, const char* text) override;
 
+  bool RegisterWindowClass(const WindowClass& windowClass) override;
+  WindowHandle CreatePopupWindow(const WindowDescription& description) override;
+  void DestroyWindow(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, bool show) override;
+  void UpdateWindow(WindowHandle window) override;
+  void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
+  void SetFocus(WindowHandle window) override;
+  int32_t WindowWord(WindowHandle window, int index) override;
+  void SetWindowWord(WindowHandle window, int index, int32_t value) override;
+  Rect WindowScreenRect(WindowHandle window) override;
+  Rect ClientRect(WindowHandle window) override;
+  Point ClientToScreen(WindowHandle window, Point client) override;
+  Point ScreenToClient(WindowHandle window, Point screen) override;
+  std::intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, std::uintptr_t w,
+                                  std::intptr_t l) override;
+
+  void BeginPaint(WindowHandle window, PaintState& state) override;
+  void EndPaint(WindowHandle window, const PaintState& state) override;
+  ContextHandle GetWindowContext(WindowHandle window) override;
+  void ReleaseWindowContext(WindowHandle window, ContextHandle context) override;
+
+  ContextHandle CreateMemoryContext(ContextHandle compatible) override;
+  void DeleteMemoryContext(ContextHandle context) override;
+  Handle SelectObject(ContextHandle context, Handle object) override;
+  void DeleteObject(Handle object) override;
+  void Blit(ContextHandle target, int x, int y, int width, int height, ContextHandle source,
+            int sourceX, int sourceY, RasterOp op) override;
+  PenHandle CreatePen(Color color) override;
+  BrushHandle CreateSolidBrush(Color color) override;
+  void FillRect(ContextHandle context, const Rect& rect, BrushHandle brush) override;
+  void MoveTo(ContextHandle context, int x, int y) override;
+  void LineTo(ContextHandle context, int x, int y) override;
+  void SetPixel(ContextHandle context, int x, int y, Color color) override;
+
+  FontHandle CreateTextFont(const char* face, int height, int weight) override;
+  Color SetTextColor(ContextHandle context, Color color) override;
+  void SetTransparentBackground(ContextHandle context) override;
+  void DrawTextInRect(ContextHandle context, const char* text, const Rect& rect,
+                      uint32_t format) override;
+
+  BitmapHandle LoadBitmapResource(const char* name) override;
+  Size BitmapSize(BitmapHandle bitmap) override;
+  CursorHandle LoadCursorResource(const char* name) override;
+  void DestroyCursor(CursorHandle cursor) override;
+
+  CursorHandle ArrowCursor() override;
+  void SetCursor(CursorHandle cursor) override;
+  int ShowCursor(bool show) override;
+  Point CursorPosition() override;
+  void SetCursorPosition(Point screen) override;
+  void ConfineCursor(const Rect* rect) override;
+  bool AsyncKeyDown(int virtualKey) override;
+
+  Size ScreenSize() override;
+  int ModuleFileName(char* buffer, int size) override;
+  uint32_t TickCount() override;
+  void Sleep(uint32_t milliseconds) override;
+  LockHandle CreateLock() override;
+  void DeleteLock(LockHandle lock) override;
+  void Lock(LockHandle lock) override;
+  void Unlock(LockHandle lock) override;
+  ThreadHandle CreateWorkerThread(ThreadProc proc, void* argument) override;
+  void ResumeWorkerThread(ThreadHandle thread) override;
+  void SuspendWorkerThread(ThreadHandle thread) override;
+  uint32_t ThreadExitCode(ThreadHandle thread) override;
+  void CloseThread(ThreadHandle thread) override;
+
+  // --- Record -------------------------------------------------------------------
   // What was sent and shown so far, oldest first.
   std::vector<SentMessage> SentMessages() const;
   std::vector<Box> Boxes() const;
   // Boxes are also printed to stderr (kvhost's choice; tests stay quiet).
   void SetPrintBoxes(bool on) { printBoxes_ = on; }
 
+  // --- Desktop set-up and inspection ----------------------------------------------
+  void SetScreenSize(Size size);
+  // The font a host hands its plug-ins: a sans face at dialog size.
+  FontHandle CreateHostFont();
+  // A bitmap of the given size and colour, for drawing into off screen.
+  BitmapHandle CreateBitmap(Size size, Color fill);
+  // Default: the module's own path written as a Windows path on drive Z:.
+  void SetModuleFileName(const char* path);
+  void UseVirtualClock(uint32_t start) { clock_.UseVirtualTime(start); }
+  void AdvanceClock(uint32_t milliseconds) { clock_.Advance(milliseconds); }
+  void SetKeyDown(int virtualKey, bool down);
+  // Queues an input message, as the window system does for mouse and keys.
+  void PostMessage(WindowHandle window, uint32_t message, std::uintptr_t w, std::intptr_t l);
+  // Delivers every queued message and paints every invalid window; returns
+  // how many messages were delivered.
+  int DispatchPendingMessages();
+
+  std::vector<WindowHandle> Windows() const;
+  bool DescribeWindow(WindowHandle window, WindowState& state) const;
+  SoftBitmap WindowPixels(WindowHandle window) const;
+  SoftBitmap BitmapPixels(BitmapHandle bitmap) const;
+  bool WriteWindowPng(WindowHandle window, const char* path) const;
+  bool WriteBitmapPng(BitmapHandle bitmap, const char* path) const;
+  CursorHandle CurrentCursor() const;
+  int CursorDisplayCount() const;
+  // false while the cursor is free.
+  bool CursorConfinement(Rect& rect) const;
+  bool DescribeCursor(CursorHandle cursor, SoftCursorImage& image) const;
+
  private:
+  SoftBitmap* SurfaceOf(ContextHandle context);
+  const SoftFont* FontOf(const SoftContext& context);
+  ContextHandle NewWindowContext(WindowHandle window, bool temporary);
+  Point Clamped(Point p) const;
+  WindowProc ProcedureOf(WindowHandle window) const;
+
   mutable std::mutex recordLock_;
   std::vector<SentMessage> sent_;
   std::vector<Box> boxes_;
   bool printBoxes_ = false;
+
+  // Everything below is guarded by objectLock_.
+  mutable std::recursive_mutex objectLock_;
+  std::vector<SoftClass> classes_;
+  HandleTable<SoftWindow, SoftKind::Window, 64> windows_;
+  HandleTable<SoftContext, SoftKind::Context, 256> contexts_;
+  HandleTable<SoftBitmapObject, SoftKind::Bitmap, 256> bitmaps_;
+  HandleTable<SoftPen, SoftKind::Pen, 64> pens_;
+  HandleTable<SoftBrush, SoftKind::Brush, 64> brushes_;
+  HandleTable<SoftFontObject, SoftKind::Font, 32> fonts_;
+  HandleTable<SoftCursorObject, SoftKind::Cursor, 16> cursors_;
+  HandleTable<SoftLock, SoftKind::Lock, 16> locks_;
+  HandleTable<SoftWorker, SoftKind::Thread, 16> threads_;
+  Handle stockPen_ = 0, stockFont_ = 0, stockBitmap_ = 0, arrowCursor_ = 0;
+  std::deque<QueuedMessage> queue_;
+  Size screen_{1024, 768};
+  WindowHandle focus_ = 0;
+  Point cursor_;
+  bool confined_ = false;
+  Rect confinement_;
+  int cursorCount_ = 0;
+  CursorHandle currentCursor_ = 0;
+  bool keys_[256] = {};
+  std::string moduleFileName_;
+
+  SoftClock clock_;
 };
 
 }  // namespace kv::platform

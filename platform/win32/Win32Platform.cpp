@@ -1,28 +1,98 @@
-// The real window system: one call per operation.
-#include <windows.h>
-// The interface names its operations plainly; keep the A/W macros out.
-#undef SendMessage
+// Messages and boxes, and the message mapping.
+#include "platform/win32/Win32Platform.h"
 
-#include "platform/platform.h"
+#include <cstring>
 
 namespace kv::platform {
 namespace {
 
-class Win32Platform : public Platform {
- public:
-  uint32_t RegisterMessage(const char* name) override { return RegisterWindowMessageA(name); }
-
-  std::intptr_t SendMessage(WindowHandle window, uint32_t message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override {
-    return ::SendMessageA(reinterpret_cast<HWND>(window), message, wParam, lParam);
-  }
-
-  void ShowWarningBox(const char* caption, const char* text) override {
-    MessageBoxA(nullptr, text, caption, MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);
-  }
+constexpr struct {
+  uint32_t ours;
+  UINT real;
+} kMessages[] = {
+    {kMsgDestroy, WM_DESTROY},
+    {kMsgPaint, WM_PAINT},
+    {kMsgClose, WM_CLOSE},
+    {kMsgSetCursor, WM_SETCURSOR},
+    {kMsgNonClientLeftButtonDown, WM_NCLBUTTONDOWN},
+    {kMsgKeyDown, WM_KEYDOWN},
+    {kMsgSystemKeyDown, WM_SYSKEYDOWN},
+    {kMsgMouseMove, WM_MOUSEMOVE},
+    {kMsgLeftButtonDown, WM_LBUTTONDOWN},
+    {kMsgLeftButtonUp, WM_LBUTTONUP},
+    {kMsgLeftButtonDoubleClick, WM_LBUTTONDBLCLK},
+    {kMsgRightButtonDown, WM_RBUTTONDOWN},
+    {kMsgRightButtonUp, WM_RBUTTONUP},
+    {kMsgRightButtonDoubleClick, WM_RBUTTONDBLCLK},
+    {kMsgMiddleButtonDown, WM_MBUTTONDOWN},
+    {kMsgMiddleButtonUp, WM_MBUTTONUP},
+    {kMsgMiddleButtonDoubleClick, WM_MBUTTONDBLCLK},
+    {kMsgMouseWheel, WM_MOUSEWHEEL},
 };
 
 }  // namespace
+
+UINT ToWin32Message(uint32_t message) {
+  for (const auto& m : kMessages)
+    if (m.ours == message) return m.real;
+  return message;
+}
+
+uint32_t FromWin32Message(UINT message) {
+  for (const auto& m : kMessages)
+    if (m.real == message) return m.ours;
+  return kMsgOther;
+}
+
+HINSTANCE ModuleInstance() {
+  static const HINSTANCE instance = [] {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ModuleInstance), &module);
+    return module;
+  }();
+  return instance;
+}
+
+uint32_t Win32Platform::RegisterMessage(const char* name) { return RegisterWindowMessageA(name); }
+
+std::intptr_t Win32Platform::SendMessage(WindowHandle window, uint32_t message,
+                                         std::uintptr_t wParam, std::intptr_t lParam) {
+  return SendMessageA(reinterpret_cast<HWND>(window), ToWin32Message(message), wParam, lParam);
+}
+
+bool Win32Platform::TakeMessage(WindowHandle window, uint32_t kind, QueuedMessage& out) {
+  const UINT filter = kind == kMsgOther ? 0 : ToWin32Message(kind);
+  MSG msg;
+  if (!PeekMessageA(&msg, reinterpret_cast<HWND>(window), filter, filter, PM_REMOVE)) return false;
+  out.window = reinterpret_cast<WindowHandle>(msg.hwnd);
+  out.message = FromWin32Message(msg.message);
+  out.w = msg.wParam;
+  out.l = msg.lParam;
+  out.backend[0] = msg.message;
+  out.backend[1] = msg.time;
+  out.backend[2] = static_cast<uint32_t>(msg.pt.x);
+  out.backend[3] = static_cast<uint32_t>(msg.pt.y);
+  return true;
+}
+
+void Win32Platform::DispatchTakenMessage(const QueuedMessage& message) {
+  MSG msg{};
+  msg.hwnd = reinterpret_cast<HWND>(message.window);
+  msg.message = message.backend[0];
+  msg.wParam = message.w;
+  msg.lParam = message.l;
+  msg.time = message.backend[1];
+  msg.pt.x = static_cast<LONG>(message.backend[2]);
+  msg.pt.y = static_cast<LONG>(message.backend[3]);
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
+void Win32Platform::ShowWarningBox(const char* caption, const char* text) {
+  MessageBoxA(nullptr, text, caption, MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);
+}
 
 Platform& ModulePlatform() {
   static Win32Platform platform;

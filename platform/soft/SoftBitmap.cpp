@@ -1,0 +1,82 @@
+#include "platform/soft/SoftBitmap.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kv::platform {
+
+SoftBitmap::SoftBitmap(int w, int h, Color fill)
+    : width(w > 0 ? w : 0), height(h > 0 ? h : 0), rgb(static_cast<size_t>(width) * height * 3) {
+  FillRect({0, 0, width, height}, fill);
+}
+
+Color SoftBitmap::Pixel(int x, int y) const {
+  if (!Contains(x, y)) return 0;
+  const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  return Rgb(p[0], p[1], p[2]);
+}
+
+void SoftBitmap::SetPixel(int x, int y, Color color) {
+  if (!Contains(x, y)) return;
+  uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  p[0] = static_cast<uint8_t>(RedOf(color));
+  p[1] = static_cast<uint8_t>(GreenOf(color));
+  p[2] = static_cast<uint8_t>(BlueOf(color));
+}
+
+void SoftBitmap::BlendPixel(int x, int y, Color color, int coverage) {
+  if (!Contains(x, y) || coverage <= 0) return;
+  if (coverage >= 255) return SetPixel(x, y, color);
+  uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  const int source[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
+  for (int i = 0; i < 3; ++i)
+    p[i] = static_cast<uint8_t>((p[i] * (255 - coverage) + source[i] * coverage + 127) / 255);
+}
+
+void SoftBitmap::FillRect(const Rect& rect, Color color) {
+  const int left = std::max(rect.left, 0), right = std::min(rect.right, width);
+  const int top = std::max(rect.top, 0), bottom = std::min(rect.bottom, height);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) SetPixel(x, y, color);
+}
+
+void BlitBits(SoftBitmap& target, int x, int y, int width, int height, const SoftBitmap* source,
+              int sourceX, int sourceY, RasterOp op) {
+  if (op != RasterOp::Blackness && source == nullptr) return;
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      const int tx = x + col, ty = y + row;
+      if (!target.Contains(tx, ty)) continue;
+      if (op == RasterOp::Blackness) {
+        target.SetPixel(tx, ty, 0);
+        continue;
+      }
+      const int sx = sourceX + col, sy = sourceY + row;
+      if (!source->Contains(sx, sy)) continue;
+      const Color s = source->Pixel(sx, sy);
+      target.SetPixel(tx, ty, op == RasterOp::SourcePaint ? (target.Pixel(tx, ty) | s) : s);
+    }
+  }
+}
+
+void DrawLineBits(SoftBitmap& target, Point from, Point to, Color color) {
+  // Bresenham, stepping along the major axis; the last point is left out.
+  const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+  const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+  int error = dx + dy;
+  int x = from.x, y = from.y;
+  while (x != to.x || y != to.y) {
+    target.SetPixel(x, y, color);
+    const int e2 = 2 * error;
+    if (e2 >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace kv::platform

@@ -1,0 +1,215 @@
+#include "platform/soft/SoftText.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace kv::platform {
+namespace {
+
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/liberation/";
+
+// One library for the process; FreeType calls on it are serialised by the
+// faces' own locks (each face renders under its font's glyph lock).
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    return l;
+  }();
+  return library;
+}
+
+std::mutex& LibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+bool Contains(const char* text, const char* word) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lower.find(word) != std::string::npos;
+}
+
+}  // namespace
+
+struct SoftFont::Face {
+  FT_Face face = nullptr;
+  ~Face() {
+    std::lock_guard<std::mutex> hold(LibraryLock());
+    if (face != nullptr) FT_Done_Face(face);
+  }
+};
+
+SoftFont::~SoftFont() = default;
+
+std::unique_ptr<SoftFont> SoftFont::Open(const char* path, double characterHeight,
+                                         int cellHeight) {
+  FT_Library library = Library();
+  if (library == nullptr || characterHeight <= 0) return nullptr;
+  std::unique_ptr<SoftFont> font(new SoftFont);
+  font->face_ = std::make_unique<Face>();
+  {
+    std::lock_guard<std::mutex> hold(LibraryLock());
+    if (FT_New_Face(library, path, 0, &font->face_->face) != 0) return nullptr;
+  }
+  FT_Face face = font->face_->face;
+  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(characterHeight * 64)), 72,
+                       72) != 0)
+    return nullptr;
+  const double scale = characterHeight / face->units_per_EM;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const double ascent = os2 != nullptr ? os2->usWinAscent : face->ascender;
+  const double descent = os2 != nullptr ? os2->usWinDescent : -face->descender;
+  font->ascent_ = static_cast<int>(std::lround(ascent * scale));
+  font->cellHeight_ =
+      cellHeight > 0 ? cellHeight : font->ascent_ + static_cast<int>(std::lround(descent * scale));
+  return font;
+}
+
+std::unique_ptr<SoftFont> SoftFont::ForFace(const char* face, int height, int weight) {
+  if (face == nullptr || height == 0) return nullptr;
+  const char* family = Contains(face, "times") || Contains(face, "serif") ? "LiberationSerif"
+                       : Contains(face, "courier") || Contains(face, "mono") ? "LiberationMono"
+                                                                            : "LiberationSans";
+  const std::string path =
+      std::string(kFontFolder) + family + (weight >= 600 ? "-Bold.ttf" : "-Regular.ttf");
+  if (height < 0) return Open(path.c_str(), -height, 0);
+  // A cell height: find the character height whose window metrics fill it.
+  std::unique_ptr<SoftFont> probe = Open(path.c_str(), 64, 0);
+  if (probe == nullptr) return nullptr;
+  const auto* os2 =
+      static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(probe->face_->face, FT_SFNT_OS2));
+  const double units = os2 != nullptr ? os2->usWinAscent + os2->usWinDescent
+                                      : probe->face_->face->height;
+  return Open(path.c_str(), height * probe->face_->face->units_per_EM / units, height);
+}
+
+const SoftFont::Glyph& SoftFont::GlyphOf(unsigned char c) const {
+  std::lock_guard<std::mutex> hold(glyphLock_);
+  Glyph& g = glyphs_[c];
+  if (g.loaded) return g;
+  g.loaded = true;
+  FT_Face face = face_->face;
+  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+  const FT_GlyphSlot slot = face->glyph;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(slot->bitmap.width);
+  g.rows = static_cast<int>(slot->bitmap.rows);
+  g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
+  for (int y = 0; y < g.rows; ++y)
+    std::memcpy(&g.coverage[static_cast<size_t>(y) * g.width],
+                slot->bitmap.buffer + static_cast<ptrdiff_t>(y) * slot->bitmap.pitch,
+                static_cast<size_t>(g.width));
+  return g;
+}
+
+int SoftFont::TextWidth(std::string_view text) const {
+  int width = 0;
+  for (char c : text) width += GlyphOf(static_cast<unsigned char>(c)).advance;
+  return width;
+}
+
+void SoftFont::DrawLine(SoftBitmap& target, int x, int top, std::string_view text, Color color,
+                        const Rect& clip) const {
+  const int baseline = top + ascent_;
+  for (char c : text) {
+    const Glyph& g = GlyphOf(static_cast<unsigned char>(c));
+    for (int row = 0; row < g.rows; ++row) {
+      const int py = baseline - g.top + row;
+      if (py < clip.top || py >= clip.bottom) continue;
+      for (int col = 0; col < g.width; ++col) {
+        const int px = x + g.left + col;
+        if (px < clip.left || px >= clip.right) continue;
+        target.BlendPixel(px, py, color, g.coverage[static_cast<size_t>(row) * g.width + col]);
+      }
+    }
+    x += g.advance;
+  }
+}
+
+namespace {
+
+// The lines of a block: newlines always break, spaces break where a line
+// would grow wider than the rectangle. A single word wider than the
+// rectangle stays whole (and is clipped).
+std::vector<std::string> BreakLines(const SoftFont& font, std::string_view text, int width,
+                                    bool wordBreak) {
+  std::vector<std::string> lines;
+  std::string paragraph;
+  auto flush = [&] {
+    if (!wordBreak) {
+      lines.push_back(paragraph);
+      paragraph.clear();
+      return;
+    }
+    std::string line;
+    size_t i = 0;
+    while (i <= paragraph.size()) {
+      size_t end = paragraph.find(' ', i);
+      if (end == std::string::npos) end = paragraph.size();
+      const std::string word = paragraph.substr(i, end - i);
+      const std::string candidate = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font.TextWidth(candidate) > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+      i = end + 1;
+    }
+    lines.push_back(line);
+    paragraph.clear();
+  };
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      flush();
+      continue;
+    }
+    paragraph.push_back(c);
+  }
+  if (!paragraph.empty() || lines.empty()) flush();
+  return lines;
+}
+
+}  // namespace
+
+void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::string_view text,
+                   const Rect& rect, uint32_t format, Color color, const Color* background) {
+  std::vector<std::string> lines;
+  if (format & kTextSingleLine) {
+    std::string line;
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 0x20) line.push_back(c);
+    lines.push_back(line);
+  } else {
+    lines = BreakLines(font, text, rect.right - rect.left, (format & kTextWordBreak) != 0);
+  }
+  int top = rect.top;
+  if ((format & kTextSingleLine) && (format & kTextVerticalCenter))
+    top = (rect.top + rect.bottom - font.CellHeight()) / 2;
+  for (const std::string& line : lines) {
+    const int width = font.TextWidth(line);
+    int x = rect.left;
+    if (format & kTextCenter) x = (rect.left + rect.right - width) / 2;
+    else if (format & kTextRight) x = rect.right - width;
+    if (background != nullptr) {
+      const Rect box{std::max(x, rect.left), std::max(top, rect.top),
+                     std::min(x + width, rect.right),
+                     std::min(top + font.CellHeight(), rect.bottom)};
+      target.FillRect(box, *background);
+    }
+    font.DrawLine(target, x, top, line, color, rect);
+    top += font.CellHeight();
+  }
+}
+
+}  // namespace kv::platform
