@@ -1,9 +1,71 @@
 #include "tools/kvhost/SettingsOptions.h"
 
+#include <cstdio>
+
 #include "params/ParamTable.h"
+#include "settings/ChunkReader.h"
+#include "settings/ChunkWriter.h"
+#include "settings/PresetFile.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/SlotSettings.h"
 
 namespace kvhost {
+
+namespace {
+
+// A chunk file: a single-assignment chunk goes in as it stands, so the
+// module reads an old version itself; of an all-assignments chunk the first
+// assignment is taken, completed as the module would restore it.
+void RestoreChunkFile(HostedModule& module, int32_t slot, const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path, kv::kChunkBufferBytes);
+  const int version = kv::ChunkVersionOf(bytes);
+  if (version == 0) Fail(path + ": not a settings chunk (its header is none of the three header texts)");
+  if (kv::IsSingleAssignmentLength(version, bytes.size())) {
+    RestoreSlotChunk(module, slot, bytes, path);
+    return;
+  }
+  kv::SettingsChunk chunk;
+  if (kv::ReadAllAssignments(bytes, chunk) == kv::ChunkStatus::truncated)
+    Fail(path + ": the chunk ends inside an assignment's record");
+  if (chunk.count == 0) Fail(path + ": the chunk holds no assignment");
+  if (chunk.count > 1)
+    std::fprintf(stderr, "kvhost: %s holds %d assignments; using the first (slot %d)\n", path.c_str(),
+                 chunk.count, chunk.records[0].slot);
+  kv::AssignmentRecord record = chunk.records[0];
+  kv::CompleteWithDefaults(record);
+  RestoreSlotSettings(module, slot, record, path);
+}
+
+// A binary preset goes in as it stands; a text preset changes the words it
+// names in the slot's present settings.
+void RestorePresetFile(HostedModule& module, int32_t slot, const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path, kv::kPresetWorkBytes);
+  kv::AssignmentRecord record = ReadSlotSettings(module, slot);
+  int version = 0;
+  kv::PresetStatus status;
+  if (!kv::ParsePreset(bytes, record, version, status)) Fail(path + ": " + status.message);
+  if (version != 0) {
+    RestoreSlotChunk(module, slot, bytes, path);
+  } else {
+    RestoreSlotSettings(module, slot, record, path);
+  }
+}
+
+// Words 1..33 go into the memory abSelect names, so abSelect is taken first.
+void SetWords(kv::AssignmentRecord& record, const std::vector<WordSetting>& words) {
+  for (const WordSetting& w : words)
+    if (w.param == kv::abSelect) record.abSelect = w.value;
+  for (const WordSetting& w : words) {
+    switch (w.param) {
+      case kv::bypass: record.bypass = w.value; break;
+      case kv::hq: record.hq = w.value; break;
+      case kv::abSelect: break;
+      default: record.ActiveMemory()[w.param] = w.value; break;
+    }
+  }
+}
+
+}  // namespace
 
 WordSetting ParseSetOption(const std::string& option) {
   auto eq = option.find('=');
@@ -20,16 +82,21 @@ WordSetting ParseSetOption(const std::string& option) {
 
 SettingsRequest SettingsFromArgs(const Args& args) {
   SettingsRequest request;
+  request.chunkFile = args.Value("--chunk");
+  request.presetFile = args.Value("--preset");
+  if (!request.chunkFile.empty() && !request.presetFile.empty())
+    Fail("give either --chunk or --preset, not both");
   for (const std::string& s : args.Values("--set")) request.words.push_back(ParseSetOption(s));
   return request;
 }
 
 void ApplySettings(HostedModule& module, int32_t slot, const SettingsRequest& request) {
-  for (const WordSetting& w : request.words) {
-    if (w.param == kv::hq || w.param == kv::graphRange)
-      Fail(std::string("--set ") + kv::Info(w.param).name + ": not settable through automation");
-    module.SetWord(slot, w.param, w.value);
-  }
+  if (!request.chunkFile.empty()) RestoreChunkFile(module, slot, request.chunkFile);
+  if (!request.presetFile.empty()) RestorePresetFile(module, slot, request.presetFile);
+  if (request.words.empty()) return;
+  kv::AssignmentRecord record = ReadSlotSettings(module, slot);
+  SetWords(record, request.words);
+  RestoreSlotSettings(module, slot, record, "--set");
 }
 
 }  // namespace kvhost

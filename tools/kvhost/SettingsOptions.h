@@ -1,6 +1,13 @@
 // The settings an assignment is given on kvhost's command line:
-// --set NAME=TEXT, with the word's code name and its value as the editor
-// shows it ("b4Gain=6.00", "b4Freq=2k0", "b4Mode=LR", "b2Type=peak").
+//   --chunk FILE     a settings chunk: a single-assignment chunk as it
+//                    stands, or the first assignment of an all-assignments one
+//   --preset FILE    a preset file (.kvq or .kvt, told apart by content)
+//   --set NAME=TEXT  one word by its code name and its value as the editor
+//                    shows it ("b4Gain=6.00", "b4Freq=2k0", "b4Mode=LR",
+//                    "b2Type=peak", "hq=off"), applied after a chunk or preset
+// Everything reaches the module as a single-assignment chunk restored with
+// command 10 into the created slot before it starts, so every word can be
+// given, hq and graphRange included.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +29,13 @@ struct WordSetting {
 WordSetting ParseSetOption(const std::string& option);
 
 struct SettingsRequest {
+  std::string chunkFile;
+  std::string presetFile;
   std::vector<WordSetting> words;
 };
+
+// The options SettingsFromArgs reads; a command lists them among its valued options.
+inline const std::vector<std::string> kSettingsOptions = {"--set", "--preset", "--chunk"};
 
 SettingsRequest SettingsFromArgs(const Args& args);
 

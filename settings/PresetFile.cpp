@@ -1,0 +1,147 @@
+#include "settings/PresetFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "settings/ChunkReader.h"
+#include "settings/ChunkWriter.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace kv {
+
+namespace {
+
+constexpr size_t kLongestPath = 4096;
+constexpr char kTemporarySuffix[] = ".part";
+
+void Fail(PresetStatus& status, const char* what, const char* cause = nullptr) {
+  status.ok = false;
+  status.line = 0;
+  if (cause != nullptr) {
+    std::snprintf(status.message, sizeof status.message, "%s: %s", what, cause);
+  } else {
+    std::snprintf(status.message, sizeof status.message, "%s", what);
+  }
+}
+
+// Writes the bytes and makes sure they reached the disk before the rename.
+bool WriteAndSync(const char* path, const void* data, size_t size, PresetStatus& status) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) {
+    Fail(status, "cannot create the file", std::strerror(errno));
+    return false;
+  }
+  errno = 0;
+  bool written = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0;
+  const int error = errno;
+#ifdef _WIN32
+  written = written && _commit(_fileno(f)) == 0;
+#else
+  written = written && fsync(fileno(f)) == 0;
+#endif
+  written = std::fclose(f) == 0 && written;
+  if (!written) Fail(status, "cannot write the file", std::strerror(error != 0 ? error : EIO));
+  return written;
+}
+
+bool EndsWithIgnoringCase(const char* s, const char* suffix) {
+  const size_t n = std::strlen(s), m = std::strlen(suffix);
+  if (n < m) return false;
+  for (size_t i = 0; i < m; ++i) {
+    char a = s[n - m + i], b = suffix[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsTextPresetName(const char* path) { return EndsWithIgnoringCase(path, ".kvt"); }
+
+bool ReadWholeFile(const char* path, std::span<uint8_t> work, size_t& length, PresetStatus& status) {
+  status = PresetStatus{};
+  length = 0;
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    Fail(status, "cannot open the file", std::strerror(errno));
+    return false;
+  }
+  errno = 0;
+  length = std::fread(work.data(), 1, work.size(), f);
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
+  uint8_t more = 0;
+  const bool tooLarge = !failed && std::fread(&more, 1, 1, f) == 1;
+  std::fclose(f);
+  if (failed) {
+    Fail(status, "cannot read the file", std::strerror(error));
+  } else if (tooLarge) {
+    char what[96];
+    std::snprintf(what, sizeof what, "larger than %zu bytes", work.size());
+    Fail(status, what);
+  } else if (length == 0) {
+    Fail(status, "the file is empty");
+  }
+  return status.ok;
+}
+
+bool IsSingleAssignmentLength(int version, size_t length) {
+  const size_t least = SingleAssignmentReadBytes(version);
+  return length >= least && length <= least + 4;
+}
+
+bool ParsePreset(std::span<const uint8_t> content, AssignmentRecord& record, int& version, PresetStatus& status) {
+  status = PresetStatus{};
+  version = ChunkVersionOf(content);
+  if (version == 0) return ParsePresetText(content, record, status);
+  if (!IsSingleAssignmentLength(version, content.size())) {
+    RefusePreset(status, 0, "a settings chunk, but not the chunk of one assignment");
+    return false;
+  }
+  int read = 0;
+  ReadSingleAssignment(content, record, read);  // the length test above leaves nothing to refuse
+  return true;
+}
+
+bool WriteWholeFile(const char* path, std::span<const uint8_t> bytes, PresetStatus& status) {
+  status = PresetStatus{};
+  char temporary[kLongestPath];
+  if (std::strlen(path) + sizeof kTemporarySuffix > sizeof temporary) {
+    Fail(status, "the file name is too long");
+    return false;
+  }
+  std::snprintf(temporary, sizeof temporary, "%s%s", path, kTemporarySuffix);
+  if (!WriteAndSync(temporary, bytes.data(), bytes.size(), status)) {
+    std::remove(temporary);
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::remove(temporary);
+    Fail(status, "cannot replace the file", error.message().c_str());
+    return false;
+  }
+  return true;
+}
+
+bool SavePreset(const char* path, const AssignmentRecord& record, PresetStatus& status) {
+  if (IsTextPresetName(path)) {
+    char text[4096];
+    const size_t length = FormatPresetText(record, text);
+    return WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text), length), status);
+  }
+  uint8_t chunk[kSingleAssignmentBytes];
+  return WriteWholeFile(path, std::span(chunk, WriteSingleAssignment(record, chunk)), status);
+}
+
+}  // namespace kv

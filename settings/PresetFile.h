@@ -1,0 +1,50 @@
+// Preset files: one assignment's settings in a file of its own.
+//
+// Two kinds exist. A binary preset (.kvq) is exactly the single-assignment
+// settings chunk the host stores for one assignment (320 bytes of version
+// 003; older versions are read too). A text preset (.kvt) is described in
+// settings/PresetText.h. Loading goes by content, never by name: a file that
+// starts with a chunk header is a binary preset, anything else must be text.
+// Saving goes by name: ".kvt" (any case) writes text, every other name the
+// binary form. A save writes a temporary file beside the target and renames
+// it over the target only when it is complete, so a failed save leaves the
+// old file as it was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "settings/PresetText.h"
+#include "settings/SettingsChunk.h"
+
+namespace kv {
+
+// The largest preset file taken in, and the work block loading reads into.
+constexpr size_t kPresetWorkBytes = 131072;
+
+// Reads the whole file into `work`; `length` receives its size. Refuses a
+// file that cannot be read, is empty or is larger than `work`.
+bool ReadWholeFile(const char* path, std::span<uint8_t> work, size_t& length, PresetStatus& status);
+
+// Writes a whole file through a temporary beside it, renamed over `path`
+// once complete; on failure `path` is as it was.
+bool WriteWholeFile(const char* path, std::span<const uint8_t> bytes, PresetStatus& status);
+
+// True when a chunk of `version` that is `length` bytes long is the
+// single-assignment form (written with or without its closing -1) rather
+// than the all-assignments form; no length is both.
+bool IsSingleAssignmentLength(int version, size_t length);
+
+// A preset file's content over `record` (text presets change only the words
+// they name). `version` receives the chunk version of a binary preset, or 0
+// for text.
+bool ParsePreset(std::span<const uint8_t> content, AssignmentRecord& record, int& version, PresetStatus& status);
+
+// Writes `record` to `path`: text for ".kvt", the binary form otherwise.
+bool SavePreset(const char* path, const AssignmentRecord& record, PresetStatus& status);
+
+// True for a name ending in ".kvt", in any case.
+bool IsTextPresetName(const char* path);
+
+}  // namespace kv

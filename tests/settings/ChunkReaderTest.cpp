@@ -1,0 +1,254 @@
+// The chunk as bytes: layout, version tests, old-version conversion, the
+// mends of a reader that trusts nothing, and write -> read -> write.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "params/ParamTable.h"
+#include "settings/ChunkReader.h"
+#include "settings/ChunkWriter.h"
+#include "settings/ChunkWords.h"
+#include "tests/settings/ChunkBytes.h"
+
+namespace kv {
+namespace {
+
+using test::AllAssignmentsChunk;
+using test::ChunkBytes;
+
+// A record with every word at a random value of its range.
+AssignmentRecord RandomRecord(std::mt19937& rng, int slot) {
+  auto pick = [&](int p) {
+    return std::uniform_int_distribution<int32_t>(Info(p).minimum, Info(p).maximum)(rng);
+  };
+  AssignmentRecord r;
+  r.slot = slot;
+  r.hostChannel = std::uniform_int_distribution<int32_t>(-1, 40)(rng);
+  r.hostTag = static_cast<int32_t>(rng());
+  r.bypass = pick(bypass);
+  r.hq = pick(hq);
+  r.abSelect = pick(abSelect);
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) {
+    r.memoryA[p] = pick(p);
+    r.memoryB[p] = pick(p);
+  }
+  return r;
+}
+
+TEST(ChunkLayout, ChunkOrderAndOffsetsAreTheStoredOnes) {
+  const int order[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                       18, 19, 20, 33, 21, 22, 23, 24, 25, 26, 27, 28, 31, 29, 30, 32};
+  EXPECT_TRUE(std::equal(std::begin(order), std::end(order), std::begin(kChunkOrder)));
+
+  AssignmentRecord r;
+  r.slot = 5;
+  r.hostChannel = 11;
+  r.hostTag = 12;
+  r.bypass = 1;
+  r.memoryA[trim] = 13;
+  r.memoryA[graphRange] = 2;
+  r.hq = 1;
+  r.memoryB[trim] = 14;
+  r.memoryB[graphRange] = 1;
+  r.abSelect = 1;
+  r.editor = {100, 200, 642, 370, 1};
+  r.trackLink = 0;
+
+  std::vector<uint8_t> all(AllAssignmentsBytes(1));
+  ASSERT_EQ(WriteAllAssignments(std::span(&r, 1), all), 348u);
+  const std::pair<size_t, int32_t> allWords[] = {{32, 5},    {36, 11},  {40, 12},   {44, 1},   {48, 13},
+                                                 {176, 2},   {180, 1},  {184, 14},  {312, 1},  {316, 1},
+                                                 {320, 100}, {324, 200}, {328, 642}, {332, 370}, {336, 1},
+                                                 {340, 0},   {344, -1}};
+  for (auto [offset, word] : allWords) EXPECT_EQ(WordAt(all, offset), word) << "byte " << offset;
+  EXPECT_EQ(0, std::memcmp(all.data(), "KARVELO EQUALIZER PRESET 003   \0", 32));
+
+  std::vector<uint8_t> single(kSingleAssignmentBytes);
+  ASSERT_EQ(WriteSingleAssignment(r, single), 320u);
+  const std::pair<size_t, int32_t> singleWords[] = {{32, 11}, {36, 12}, {40, 1},  {44, 13}, {172, 2},
+                                                    {176, 1}, {180, 14}, {308, 1}, {312, 1}, {316, -1}};
+  for (auto [offset, word] : singleWords) EXPECT_EQ(WordAt(single, offset), word) << "byte " << offset;
+}
+
+TEST(ChunkHeader, OnlyTheThreeExactTextsAreAccepted) {
+  struct Case {
+    const char* header;
+    int version;
+  };
+  const Case cases[] = {
+      {"KARVELO EQUALIZER PRESET 001   ", 1}, {"KARVELO EQUALIZER PRESET 002   ", 2},
+      {"KARVELO EQUALIZER PRESET 003   ", 3}, {"KARVELO EQUALIZER PRESET 003", 0},
+      {"KARVELO EQUALIZER PRESET 003  ", 0},  {"KARVELO EQUALIZER PRESET 004   ", 0},
+      {"karvelo equalizer preset 003   ", 0}, {"KARVELO EQUALIZER PRESET 003    ", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = AllAssignmentsChunk(3, {});
+    std::memset(bytes.data(), 0, 32);
+    std::memcpy(bytes.data(), c.header, std::min<size_t>(std::strlen(c.header), 32));
+    SettingsChunk chunk;
+    AssignmentRecord record;
+    int version = -1;
+    EXPECT_EQ(ChunkVersionOf(bytes), c.version) << '"' << c.header << '"';
+    EXPECT_EQ(ReadAllAssignments(bytes, chunk) == ChunkStatus::accepted, c.version != 0) << c.header;
+    EXPECT_EQ(ReadSingleAssignment(test::InHostBuffer(bytes), record, version) == ChunkStatus::accepted,
+              c.version != 0)
+        << c.header;
+  }
+}
+
+TEST(ChunkHeader, TheZeroByteAfterTheTextIsPartOfIt) {
+  std::vector<uint8_t> bytes = AllAssignmentsChunk(3, {});
+  bytes[31] = ' ';
+  EXPECT_EQ(ChunkVersionOf(bytes), 0);
+  EXPECT_EQ(ChunkVersionOf(std::span(bytes).first(31)), 0);
+}
+
+TEST(OldWidths, ConvertAboutFourToOne) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},  {1, 0},  {3, 0},  {4, 0},  {5, 1},  {8, 1},
+                                               {9, 2},  {12, 2}, {13, 3}, {159, 39}, {160, 39},
+                                               {-7, 0}, {INT32_MAX, 39}, {INT32_MIN, 0}};
+  for (auto [old, now] : cases) EXPECT_EQ(ConvertOldWidth(old), now) << old;
+}
+
+// Memory A of an old record: peak widths converted, a shelf's b2Width kept.
+AssignmentRecord OldRecord() {
+  AssignmentRecord r;
+  r.slot = 3;
+  r.hostChannel = 7;
+  r.hostTag = 9;
+  r.hq = 1;
+  r.memoryA[b2Type] = 0;
+  r.memoryA[b2Width] = 20;
+  r.memoryA[b3Width] = 3;
+  r.memoryA[b4Width] = 5;
+  r.memoryA[b5Width] = 159;
+  r.memoryA[b6Type] = 1;
+  r.memoryA[b6Width] = 9;
+  r.memoryA[b4Gain] = 100;
+  r.memoryB[b3Width] = 3;
+  r.memoryB[b5Width] = 100;
+  r.abSelect = 1;
+  r.editor = {10, 20, 642, 370, 0};
+  r.trackLink = 0;
+  return r;
+}
+
+TEST(OldVersions, MemoryAWidthsAreConvertedAndMemoryBTakenAsItStands) {
+  for (int version : {1, 2}) {
+    SCOPED_TRACE(version);
+    SettingsChunk chunk;
+    ASSERT_EQ(ReadAllAssignments(AllAssignmentsChunk(version, {OldRecord()}), chunk), ChunkStatus::accepted);
+    ASSERT_EQ(chunk.count, 1);
+    const AssignmentRecord& r = chunk.records[0];
+    EXPECT_EQ(r.positions, 30);
+    EXPECT_EQ(r.memoryA[b2Width], 20);
+    EXPECT_EQ(r.memoryA[b3Width], 0);
+    EXPECT_EQ(r.memoryA[b4Width], 1);
+    EXPECT_EQ(r.memoryA[b5Width], 39);
+    EXPECT_EQ(r.memoryA[b6Width], 2);
+    EXPECT_EQ(r.memoryA[b4Gain], 100);
+    EXPECT_EQ(r.hq, 1);
+    EXPECT_EQ(r.editor.left, 10);
+    EXPECT_EQ(r.trackLink, 0);
+    EXPECT_EQ(r.hasMemoryB, version == 2);
+    EXPECT_EQ(r.memoryB[b3Width], version == 2 ? 3 : Info(b3Width).defaultValue);
+    EXPECT_EQ(r.memoryB[b5Width], version == 2 ? 39 : Info(b5Width).defaultValue);
+    EXPECT_EQ(r.abSelect, version == 2 ? 1 : 0);
+
+    // The single form converts too.
+    AssignmentRecord single;
+    int read = 0;
+    ASSERT_EQ(ReadSingleAssignment(ChunkBytes(version).Single(OldRecord()).bytes, single, read),
+              ChunkStatus::accepted);
+    EXPECT_EQ(read, version);
+    for (int p : {b2Width, b3Width, b4Width, b5Width, b6Width}) EXPECT_EQ(single.memoryA[p], r.memoryA[p]) << p;
+  }
+}
+
+TEST(RobustReader, MendsWhatADamagedChunkHolds) {
+  std::mt19937 rng(1);
+  AssignmentRecord a = RandomRecord(rng, 2), b = RandomRecord(rng, 9), a2 = RandomRecord(rng, 2);
+  AssignmentRecord wild = RandomRecord(rng, 4);
+  wild.memoryA[b4Freq] = 5000;
+  wild.memoryB[b1Mode] = -3;
+  wild.bypass = 7;
+  wild.hq = -1;
+  wild.abSelect = 2;
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> slots;
+  };
+  std::vector<AssignmentRecord> many;
+  for (int i = 0; i < 70; ++i) many.push_back(RandomRecord(rng, i % 64));
+  const auto stopAt = [&](int32_t slotWord) {
+    return ChunkBytes(3).Record(a).Words({slotWord}).Record(b).Words({-1}).bytes;
+  };
+  const Case cases[] = {
+      {"a slot number above 63 ends the records", stopAt(64), {2}},
+      {"a slot number below -1 ends the records", stopAt(-2), {2}},
+      {"a slot given twice counts once, the later record wins", AllAssignmentsChunk(3, {a, b, a2}), {9, 2}},
+      {"at most 64 records are read", AllAssignmentsChunk(3, many), {}},
+      {"a chunk ending where a slot number should be ends there", ChunkBytes(3).Record(a).bytes, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsChunk chunk;
+    ASSERT_EQ(ReadAllAssignments(c.bytes, chunk), ChunkStatus::accepted);
+    if (c.slots.empty()) {
+      EXPECT_EQ(chunk.count, 64);
+      continue;
+    }
+    ASSERT_EQ(chunk.count, static_cast<int>(c.slots.size()));
+    for (size_t i = 0; i < c.slots.size(); ++i) EXPECT_EQ(chunk.records[i].slot, c.slots[i]);
+  }
+  SettingsChunk chunk;
+  ASSERT_EQ(ReadAllAssignments(AllAssignmentsChunk(3, {a, b, a2}), chunk), ChunkStatus::accepted);
+  EXPECT_EQ(chunk.records[1].hostTag, a2.hostTag);
+
+  std::vector<uint8_t> cut = AllAssignmentsChunk(3, {a, b});
+  cut.resize(32 + 312 + 100);
+  EXPECT_EQ(ReadAllAssignments(cut, chunk), ChunkStatus::truncated);
+  AssignmentRecord single;
+  int version = 0;
+  EXPECT_EQ(ReadSingleAssignment(std::span(ChunkBytes(3).Single(a).bytes).first(315), single, version),
+            ChunkStatus::truncated);
+
+  ASSERT_EQ(ReadAllAssignments(AllAssignmentsChunk(3, {wild}), chunk), ChunkStatus::accepted);
+  const AssignmentRecord& r = chunk.records[0];
+  EXPECT_EQ(r.memoryA[b4Freq], 364);
+  EXPECT_EQ(r.memoryB[b1Mode], 0);
+  EXPECT_EQ(r.bypass, 1);
+  EXPECT_EQ(r.hq, 0);
+  EXPECT_EQ(r.abSelect, 1);
+  EXPECT_EQ(r.clampedA, uint64_t{1} << b4Freq | uint64_t{1} << bypass | uint64_t{1} << hq | uint64_t{1} << abSelect);
+  EXPECT_EQ(r.clampedB, uint64_t{1} << b1Mode);
+}
+
+TEST(ChunkRoundTrip, WriteReadWriteGivesTheSameBytes) {
+  std::mt19937 rng(7);
+  for (int count : {0, 2, 64}) {
+    SCOPED_TRACE(count);
+    std::vector<AssignmentRecord> records;
+    for (int i = 0; i < count; ++i) {
+      records.push_back(RandomRecord(rng, (i * 37 + 5) % 64));
+      records.back().editor = {-5, 30, 642, 370, 1};
+    }
+    std::vector<uint8_t> first(AllAssignmentsBytes(count)), second(first.size());
+    ASSERT_EQ(WriteAllAssignments(records, first), first.size());
+    SettingsChunk chunk;
+    ASSERT_EQ(ReadAllAssignments(first, chunk), ChunkStatus::accepted);
+    ASSERT_EQ(chunk.count, count);
+    ASSERT_EQ(WriteAllAssignments(std::span(chunk.records, static_cast<size_t>(count)), second), second.size());
+    EXPECT_EQ(first, second);
+  }
+  std::vector<uint8_t> tooSmall(AllAssignmentsBytes(2) - 1, 0xAB);
+  EXPECT_EQ(WriteAllAssignments(std::vector<AssignmentRecord>(2), tooSmall), 0u);
+  EXPECT_EQ(tooSmall, std::vector<uint8_t>(tooSmall.size(), 0xAB));
+}
+
+}  // namespace
+}  // namespace kv

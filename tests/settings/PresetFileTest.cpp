@@ -1,0 +1,229 @@
+// Preset files: .kvq <-> .kvt, the text format's refusals, loading by
+// content and saving that never leaves a half-written file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "params/ParamTable.h"
+#include "settings/ChunkWriter.h"
+#include "settings/PresetFile.h"
+#include "tests/settings/ChunkBytes.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PresetFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kv_presets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+  static std::vector<uint8_t> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // Loads like the editor will: whole file, then content decides.
+  static bool Load(const std::string& path, AssignmentRecord& record, int& version, PresetStatus& status) {
+    std::vector<uint8_t> work(kPresetWorkBytes);
+    size_t length = 0;
+    if (!ReadWholeFile(path.c_str(), work, length, status)) return false;
+    return ParsePreset(std::span(work).first(length), record, version, status);
+  }
+
+  fs::path dir_;
+};
+
+AssignmentRecord VariedRecord() {
+  std::mt19937 rng(99);
+  AssignmentRecord r;
+  r.hostTag = 4;
+  r.bypass = 1;
+  r.hq = 1;
+  r.abSelect = 1;
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) {
+    r.memoryA[p] = std::uniform_int_distribution<int32_t>(Info(p).minimum, Info(p).maximum)(rng);
+    r.memoryB[p] = std::uniform_int_distribution<int32_t>(Info(p).minimum, Info(p).maximum)(rng);
+  }
+  return r;
+}
+
+TEST_F(PresetFiles, TextAndBinaryPresetsConvertIntoEachOtherExactly) {
+  const AssignmentRecord original = VariedRecord();
+  PresetStatus status;
+  ASSERT_TRUE(SavePreset(Path("a.kvt").c_str(), original, status)) << status.message;
+  ASSERT_TRUE(SavePreset(Path("a.kvq").c_str(), original, status)) << status.message;
+  EXPECT_EQ(Bytes(Path("a.kvq")).size(), kSingleAssignmentBytes);
+
+  AssignmentRecord fromText, fromBinary;
+  int textVersion = -1, binaryVersion = -1;
+  ASSERT_TRUE(Load(Path("a.kvt"), fromText, textVersion, status)) << status.message;
+  ASSERT_TRUE(Load(Path("a.kvq"), fromBinary, binaryVersion, status)) << status.message;
+  EXPECT_EQ(textVersion, 0);
+  EXPECT_EQ(binaryVersion, 3);
+
+  ASSERT_TRUE(SavePreset(Path("b.kvq").c_str(), fromText, status));
+  ASSERT_TRUE(SavePreset(Path("b.kvt").c_str(), fromBinary, status));
+  EXPECT_EQ(Bytes(Path("b.kvq")), Bytes(Path("a.kvq")));
+  EXPECT_EQ(Bytes(Path("b.kvt")), Bytes(Path("a.kvt")));
+
+  const std::vector<uint8_t> text = Bytes(Path("a.kvt"));
+  const std::string s(text.begin(), text.end());
+  EXPECT_EQ(s.rfind("KARVELO EQUALIZER PRESET 003   \nbypass = on\ntrim = ", 0), 0u) << s;
+  EXPECT_NE(s.find("\nhq = on\nabSelect = B\n[B]\n"), std::string::npos) << s;
+}
+
+TEST_F(PresetFiles, LoadingGoesByContentAndSavingByName) {
+  const AssignmentRecord original = VariedRecord();
+  PresetStatus status;
+  ASSERT_TRUE(SavePreset(Path("binary.KVT.kvq").c_str(), original, status));
+  ASSERT_TRUE(SavePreset(Path("text.KvT").c_str(), original, status));
+  fs::rename(Path("binary.KVT.kvq"), Path("binary.kvt"));
+  fs::rename(Path("text.KvT"), Path("text.kvq"));
+  AssignmentRecord r;
+  int version = -1;
+  ASSERT_TRUE(Load(Path("binary.kvt"), r, version, status)) << status.message;
+  EXPECT_EQ(version, 3);
+  ASSERT_TRUE(Load(Path("text.kvq"), r, version, status)) << status.message;
+  EXPECT_EQ(version, 0);
+  EXPECT_EQ(r.memoryB[b4Freq], original.memoryB[b4Freq]);
+
+  // An old binary preset is read, widths converted.
+  AssignmentRecord old;
+  old.memoryA[b4Width] = 8;
+  const std::vector<uint8_t> v001 = test::ChunkBytes(1).Single(old).bytes;
+  Put(Path("old.kvq"), std::string(v001.begin(), v001.end()));
+  ASSERT_TRUE(Load(Path("old.kvq"), r, version, status)) << status.message;
+  EXPECT_EQ(version, 1);
+  EXPECT_EQ(r.memoryA[b4Width], 1);
+  EXPECT_FALSE(r.hasMemoryB);
+
+  // The settings of all assignments are not a preset.
+  const std::vector<uint8_t> all = test::AllAssignmentsChunk(3, {old});
+  Put(Path("all.kvq"), std::string(all.begin(), all.end()));
+  EXPECT_FALSE(Load(Path("all.kvq"), r, version, status));
+  EXPECT_NE(std::string(status.message).find("Improper Preset Format!"), std::string::npos);
+}
+
+TEST_F(PresetFiles, TextIsReadLeniantlyAndWordsLeftOutKeepTheirValues) {
+  AssignmentRecord base = VariedRecord();
+  const std::string text =
+      "\xEF\xBB\xBFKARVELO EQUALIZER PRESET 003\r\n"
+      "# a hand-written preset\r\n"
+      "\r\n"
+      "  b4Gain=6.00  \r\n"
+      "b4Freq = 2500\r\n"
+      "abSelect = A\r\n"
+      "[B]\r\n"
+      "b4Mode\t=\tM\r\n";
+  AssignmentRecord r = base;
+  PresetStatus status;
+  ASSERT_TRUE(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), r, status))
+      << status.message;
+  EXPECT_EQ(r.memoryA[b4Gain], *TextToValue(b4Gain, "6.00"));
+  EXPECT_EQ(r.memoryA[b4Freq], *TextToValue(b4Freq, "2k5"));
+  EXPECT_EQ(r.abSelect, 0);
+  EXPECT_EQ(r.memoryB[b4Mode], modeM);
+  EXPECT_EQ(r.memoryA[b2Freq], base.memoryA[b2Freq]);
+  EXPECT_EQ(r.memoryB[b2Freq], base.memoryB[b2Freq]);
+  EXPECT_EQ(r.hq, base.hq);
+}
+
+TEST_F(PresetFiles, ImproperTextIsRefusedWithItsLineAndChangesNothing) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"KARVELO EQUALIZER PRESET 002\nb4Gain = 1.00\n", 1, "first line"},
+      {"b4Gain = 1.00\n", 1, "first line"},
+      {"", 1, "first line"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Gain = 1.00\nb9Gain = 1.00\n", 3, "b9Gain"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Gain = 1.00\n\nb4Gain = 2.00\n", 4, "twice"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Gain = 1.10\n", 2, "\"1.10\" is not a value of b4Gain"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Mode = both\n", 2, "not a value of b4Mode"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Freq = 2k05\n", 2, "not a value of b4Freq"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Gain 1.00\n", 2, "NAME = TEXT"},
+      {"KARVELO EQUALIZER PRESET 003\n[B]\nhq = on\n", 3, "before [B]"},
+      {"KARVELO EQUALIZER PRESET 003\n[B]\n[B]\n", 3, "second [B]"},
+      {"KARVELO EQUALIZER PRESET 003\n[C]\n", 2, "[B]"},
+      {"KARVELO EQUALIZER PRESET 003\n[B]\nb4Gain = 1.00\nb4Gain = 1.00\n", 4, "twice"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Gain = 1.000000000000000000001\n", 2, "not a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.text;
+    const AssignmentRecord base = VariedRecord();
+    AssignmentRecord r = base;
+    PresetStatus status;
+    EXPECT_FALSE(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), r, status));
+    EXPECT_EQ(status.line, c.line);
+    const std::string message = status.message;
+    EXPECT_EQ(message.rfind("Improper Preset Format! (line " + std::to_string(c.line) + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_EQ(std::memcmp(&r.memoryA, &base.memoryA, sizeof r.memoryA), 0);
+    EXPECT_EQ(r.abSelect, base.abSelect);
+  }
+  // A word in the other memory is no duplicate.
+  const std::string both = "KARVELO EQUALIZER PRESET 003\nb4Gain = 1.00\n[B]\nb4Gain = 2.00\n";
+  AssignmentRecord r;
+  PresetStatus status;
+  EXPECT_TRUE(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(both.data()), both.size()), r, status));
+}
+
+TEST_F(PresetFiles, ASaveReplacesWholeOrNotAtAll) {
+  const AssignmentRecord original = VariedRecord();
+  PresetStatus status;
+  EXPECT_FALSE(SavePreset(Path("missing/a.kvq").c_str(), original, status));
+  EXPECT_NE(std::string(status.message).find("cannot create"), std::string::npos) << status.message;
+  EXPECT_FALSE(fs::exists(Path("missing")));
+
+  Put(Path("a.kvt"), "old content");
+  ASSERT_TRUE(SavePreset(Path("a.kvt").c_str(), original, status)) << status.message;
+  AssignmentRecord r;
+  int version = -1;
+  ASSERT_TRUE(Load(Path("a.kvt"), r, version, status)) << status.message;
+  EXPECT_EQ(r.memoryB[b3Gain], original.memoryB[b3Gain]);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left
+
+  // A directory in the way: the rename fails and the temporary goes.
+  fs::create_directories(Path("taken.kvq/inside"));
+  EXPECT_FALSE(SavePreset(Path("taken.kvq").c_str(), original, status));
+  EXPECT_NE(std::string(status.message).find("cannot replace"), std::string::npos) << status.message;
+  EXPECT_FALSE(fs::exists(Path("taken.kvq.part")));
+}
+
+TEST_F(PresetFiles, FilesThatCannotBePresetsAreRefusedByName) {
+  AssignmentRecord r;
+  int version = -1;
+  PresetStatus status;
+  EXPECT_FALSE(Load(Path("none.kvt"), r, version, status));
+  EXPECT_NE(std::string(status.message).find("cannot open"), std::string::npos);
+  Put(Path("empty.kvt"), "");
+  EXPECT_FALSE(Load(Path("empty.kvt"), r, version, status));
+  EXPECT_NE(std::string(status.message).find("empty"), std::string::npos);
+  Put(Path("big.kvt"), std::string("KARVELO EQUALIZER PRESET 003\n") + std::string(kPresetWorkBytes, '#'));
+  EXPECT_FALSE(Load(Path("big.kvt"), r, version, status));
+  EXPECT_NE(std::string(status.message).find("larger than 131072 bytes"), std::string::npos);
+  Put(Path("zero.kvt"), std::string("KARVELO EQUALIZER PRESET 003\n\0", 30));
+  EXPECT_FALSE(Load(Path("zero.kvt"), r, version, status));
+  EXPECT_NE(std::string(status.message).find("Improper Preset Format!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,86 @@
+// libFuzzer target over the settings readers: any bytes as an
+// all-assignments chunk, a single-assignment chunk and a preset file. An
+// accepted input must give words within their ranges and survive
+// write -> read -> write unchanged.
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "params/ParamTable.h"
+#include "settings/ChunkReader.h"
+#include "settings/ChunkWriter.h"
+#include "settings/PresetFile.h"
+#include "settings/PresetText.h"
+
+namespace {
+
+using namespace kv;
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+void CheckInRange(const AssignmentRecord& r) {
+  Check(ClampToRange(bypass, r.bypass) == r.bypass && ClampToRange(hq, r.hq) == r.hq &&
+        ClampToRange(abSelect, r.abSelect) == r.abSelect);
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p)
+    Check(ClampToRange(p, r.memoryA[p]) == r.memoryA[p] && ClampToRange(p, r.memoryB[p]) == r.memoryB[p]);
+}
+
+SettingsChunk chunk, again;
+uint8_t first[AllAssignmentsBytes(kChunkRecordLimit)], second[sizeof first];
+
+void AllAssignments(std::span<const uint8_t> bytes) {
+  if (ReadAllAssignments(bytes, chunk) != ChunkStatus::accepted) return;
+  Check(chunk.count >= 0 && chunk.count <= kChunkRecordLimit);
+  for (int i = 0; i < chunk.count; ++i) {
+    Check(chunk.records[i].slot >= 0 && chunk.records[i].slot < kChunkRecordLimit);
+    for (int j = 0; j < i; ++j) Check(chunk.records[j].slot != chunk.records[i].slot);
+    CheckInRange(chunk.records[i]);
+  }
+  const std::span<const AssignmentRecord> records(chunk.records, static_cast<size_t>(chunk.count));
+  const size_t length = WriteAllAssignments(records, first);
+  Check(length == AllAssignmentsBytes(chunk.count));
+  Check(ReadAllAssignments(std::span(first, length), again) == ChunkStatus::accepted && again.count == chunk.count);
+  Check(WriteAllAssignments(std::span<const AssignmentRecord>(again.records, static_cast<size_t>(again.count)),
+                            second) == length);
+  Check(std::memcmp(first, second, length) == 0);
+}
+
+void SingleAssignment(std::span<const uint8_t> bytes) {
+  AssignmentRecord r, back;
+  int version = 0;
+  if (ReadSingleAssignment(bytes, r, version) != ChunkStatus::accepted) return;
+  CheckInRange(r);
+  Check(WriteSingleAssignment(r, first) == kSingleAssignmentBytes);
+  Check(ReadSingleAssignment(std::span(first, kSingleAssignmentBytes), back, version) == ChunkStatus::accepted);
+  Check(WriteSingleAssignment(back, second) == kSingleAssignmentBytes);
+  Check(std::memcmp(first, second, kSingleAssignmentBytes) == 0);
+}
+
+void Preset(std::span<const uint8_t> bytes) {
+  AssignmentRecord r, back;
+  int version = 0;
+  PresetStatus status;
+  if (!ParsePreset(bytes, r, version, status)) {
+    Check(std::strncmp(status.message, kImproperPresetFormat, std::strlen(kImproperPresetFormat)) == 0);
+    return;
+  }
+  CheckInRange(r);
+  static char text[4096], text2[4096];
+  const size_t length = FormatPresetText(r, text);
+  Check(length > 0);
+  Check(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(text), length), back, status));
+  Check(FormatPresetText(back, text2) == length && std::memcmp(text, text2, length) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kPresetWorkBytes) return 0;
+  const std::span<const uint8_t> bytes(data, size);
+  AllAssignments(bytes);
+  SingleAssignment(bytes);
+  Preset(bytes);
+  return 0;
+}
