@@ -1,4 +1,4 @@
-#include "host/ChannelLabel.h"
+#include "editor/ChannelLabel.h"
 
 #include <cstdio>
 

@@ -1,12 +1,17 @@
-// What the host commands ask of the editor. The module has no editor window
-// yet, so there is nothing to open, close or draw.
+// The host commands' view of the editor.
 #include "host/Module.h"
 
 namespace kv {
 
-void Module::ShowEditor(int, uint32_t) {}
-void Module::CloseEditor() {}
-void Module::ShowEditorSlot(int slot) { editorSlot = slot; }
-void Module::DrawWord(int, int, int32_t) {}
+void Module::ShowEditorSlot(int slot) {
+  platform.SetWindowWord(editor.window, 0, slot);
+  editorSlot = slot;
+  platform.InvalidateRect(editor.window, nullptr, false);
+  platform.UpdateWindow(editor.window);
+}
+
+void Module::DrawWord(int slot, int w, int32_t v) {
+  if (EditorShows(slot)) editor.DrawWord(w, v);
+}
 
 }  // namespace kv

@@ -1,7 +1,6 @@
 #include "host/Module.h"
 
 #include <cstring>
-#include <ctime>
 
 #include "dsp/BufferProcessor.h"
 #include "params/ParamTable.h"
@@ -10,7 +9,6 @@ namespace kv {
 
 namespace {
 constexpr char kProductName[] = "Karvelo Equalizer";
-constexpr char kMessageName[] = "SawFxExecuteFunction";
 }  // namespace
 
 Module::Module(platform::Platform& p) : platform(p) {
@@ -41,15 +39,6 @@ char* Module::FxInit(FxPlugInInfo* record) {
   std::memcpy(record->pluginName, kProductName, sizeof kProductName);
   return record->pluginName;
 }
-
-void Module::StartUp() {
-  trackLink = 1;
-  editorPlacement = {};
-  registeredMessage = platform.RegisterMessage(kMessageName);
-  dither.Seed(static_cast<uint32_t>(std::time(nullptr)));
-}
-
-void Module::Shutdown() {}
 
 void Module::SendToHost(uint32_t code, std::intptr_t value) {
   platform.SendMessage(hostWindow, registeredMessage, code, value);
@@ -97,6 +86,9 @@ void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
   info->bufferBytes = delivered;
 }
 
-void Module::FxChangePosition() { playPosition = info->playPosition; }
+void Module::FxChangePosition() {
+  playPosition = info->playPosition;
+  DrawMeters(playPosition);
+}
 
 }  // namespace kv

@@ -8,18 +8,17 @@
 #include <memory>
 
 #include "dsp/Dither.h"
-#include "host/Assignment.h"
+#include "editor/DrawingResources.h"
+#include "editor/Editor.h"
+#include "graph/BandResponse.h"
 #include "host/FxPlugInInfo.h"
+#include "params/Assignment.h"
 #include "params/ApplyParameter.h"
 #include "platform/platform.h"
 
 namespace kv {
 
-struct EditorPlacement {
-  int32_t left = 0, top = 0, width = 0, height = 0;
-};
-
-class Module final : public ApplyEnvironment {
+class Module final : public ApplyEnvironment, public EditorSite {
  public:
   explicit Module(platform::Platform& platform);
 
@@ -40,19 +39,30 @@ class Module final : public ApplyEnvironment {
   // ApplyEnvironment.
   uint32_t SampleRate() const override { return sampleRate.load(std::memory_order_relaxed); }
   int32_t TransportState() const override { return transportState.load(std::memory_order_relaxed); }
-  void LockDrawing() override {}
-  void UnlockDrawing() override {}
+  void LockDrawing() override { editor.Lock(); }
+  void UnlockDrawing() override { editor.Unlock(); }
   void NotifyParameterApplied() override { SendToHost(codeParameterApplied, 0); }
-  void RefreshMeterArea(int) override {}
-  void ComputeResponse(int, int) override {}
+  // Repaints the meter area from the skin, clearing bars and clip marks.
+  void RefreshMeterArea(int slot) override;
+  // Recomputes the editor's assignment's band (1..7, -1 all) and redraws the
+  // graph; nothing while no editor shows an assignment in use.
+  void ComputeResponse(int slot, int band) override;
+
+  // EditorSite.
+  Assignment& SlotAt(int slot) override { return slots[slot]; }
+  platform::WindowHandle HostWindow() const override { return hostWindow; }
+  platform::FontHandle HostFont() const override { return hostFont; }
+  uint32_t FirstReturnChannel() const override { return firstReturnChannel; }
+  uint32_t FirstOutputChannel() const override { return firstOutputChannel; }
 
   void SendToHost(uint32_t code, std::intptr_t value);
 
   // The editor, as far as the host commands see it.
-  bool EditorExists() const { return editorWindow != 0; }
-  bool EditorShows(int slot) const { return EditorExists() && editorSlot == slot; }
-  void ShowEditor(int slot, uint32_t anchorWindow);
-  void CloseEditor();
+  bool EditorExists() const { return editor.Exists(); }
+  bool EditorShows(int slot) const { return editor.Shows(slot); }
+  void ShowEditor(int slot, uint32_t anchorWindow) { editor.ShowEditor(slot, anchorWindow); }
+  void CloseEditor() { editor.CloseEditor(); }
+  // The editor window's screen rectangle; false when there is no window.
   // The drawing of word w with value v in the editor, and the response redraw
   // that follows it.
   void DrawWord(int slot, int w, int32_t v);
@@ -66,13 +76,28 @@ class Module final : public ApplyEnvironment {
   platform::Platform& platform;
   FxPlugInInfo* info = nullptr;
   Assignment slots[kSlotCount];
+  BandResponse responses[kSlotCount];
+  ModeTotals totals;  // of the latest response computation
   int32_t assignmentCount = 0;
   std::atomic<int32_t> currentSlot{0};
-  int32_t editorSlot = 0;  // the editor window's first window word
-  platform::WindowHandle editorWindow = 0;
-  int32_t trackLink = 1;
-  EditorPlacement editorPlacement;
   std::atomic<int32_t> transportState{0};
+
+  // The shared drawing objects and the editor, with its process-wide state
+  // under the names the host interface knows.
+  DrawingResources resources;
+  Editor editor{platform, resources, *this};
+  int32_t& editorSlot = editor.editorSlot;
+  int32_t& trackLink = editor.trackLink;
+  EditorPlacement& editorPlacement = editor.editorPlacement;
+
+  // Start-up's other objects.
+  char moduleFolder[260] = {};
+  char dataFolder[260] = {};
+  std::unique_ptr<uint8_t[]> workBlock;
+  bool workBlockFailed = false;
+  platform::ThreadHandle dragThread = 0;
+  std::atomic<int32_t> dragStop{0};
+  std::atomic<int32_t> dragSuspendRequest{0};
 
   // Copies FxInit takes from the record.
   uint32_t hostWindow = 0, hostFont = 0;
@@ -104,6 +129,8 @@ class Module final : public ApplyEnvironment {
   void ShowEditorSlot(int slot);
   void RestoreSettings();  // command 10
   void WriteSettings();    // command 11
+  void DrawMeters(uint32_t position);
+  static uint32_t DragThreadProcedure(void* module);
 };
 
 }  // namespace kv

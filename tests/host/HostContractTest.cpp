@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "host/ChannelLabel.h"
+#include "editor/ChannelLabel.h"
 #include "tests/fixtures/FakeHost.h"
 
 namespace kv::test {

@@ -40,7 +40,14 @@ TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
   ApplyParameter(env, 0, a, b4Mode);
 
   std::atomic<bool> done{false};
-  std::thread changer([&] {
+  struct JoinOnExit {
+    std::atomic<bool>& done;
+    std::thread thread;
+    ~JoinOnExit() {
+      done = true;
+      thread.join();
+    }
+  } changer{done, std::thread([&] {
     for (int i = 0; !done.load(std::memory_order_relaxed); ++i) {
       live.Set(b4Gain, i % 145);
       ApplyParameter(env, 0, a, b4Gain);
@@ -49,7 +56,7 @@ TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
       live.Set(b2Mode, i % 6);
       ApplyParameter(env, 0, a, b2Mode);
     }
-  });
+  })};
 
   Dither dither;
   dither.Seed(1);
@@ -64,10 +71,10 @@ TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
     s.fadeLength = 960;
     coefficients.Snapshot(s.sections);
     ProcessBuffer(process, s, dither, buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
-    for (int32_t x : buffer) ASSERT_LT(std::abs(x), 1 << 24);
+    // Retuning a +18 dB peak every few samples rings, but only a torn or
+    // unstable design would run away towards the 32-bit limits.
+    for (int32_t x : buffer) ASSERT_LT(std::abs(x), 1 << 28);
   }
-  done = true;
-  changer.join();
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ TEST(HalfBand, TapsAreSymmetricWithTheirStatedSums) {
   double all = 0.0, even = 0.0;
   for (int k = 0; k < kHalfBandTaps; ++k) {
     EXPECT_EQ(HalfBandTap(k), HalfBandTap(kHalfBandTaps - 1 - k));
-    if ((k - kHalfBandCentre) % 2 == 0 && k != kHalfBandCentre) EXPECT_EQ(HalfBandTap(k), 0.0);
+    if ((k - kHalfBandCentre) % 2 == 0 && k != kHalfBandCentre) {
+      EXPECT_EQ(HalfBandTap(k), 0.0);
+    }
   }
   for (int k = 0; k < kHalfBandTaps; ++k) all += HalfBandTap(k);
   for (int k = 0; k < kHalfBandTaps; k += 2) even += HalfBandTap(k);

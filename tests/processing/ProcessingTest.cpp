@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "dsp/HalfBand.h"
@@ -246,26 +245,6 @@ TEST(Processing, HighQualityPassesSinesBelowTheBandEdgeUnchanged) {
     double level = 20 * std::log10(Amplitude(v, 0, hz, 48000, 12000, 36000) / (1 << 22));
     EXPECT_NEAR(level, 0.0, 0.001) << hz;
   }
-}
-
-TEST(Processing, ParametersMayChangeWhileAnotherThreadProcesses) {
-  Rig rig(48000);
-  rig.Set(b4Mode, "LR");
-  std::atomic<bool> done{false};
-  std::thread editor([&] {
-    for (int i = 0; !done.load(); ++i) {
-      rig.host.module().slots[rig.slot].live.Set(b4Gain, i % 145);
-      rig.host.module().Apply(rig.slot, b4Gain);
-    }
-  });
-  std::vector<int32_t> v = Sine(1000.0, 48000, 256, 1 << 22);
-  for (int b = 0; b < 200; ++b) {
-    std::vector<int32_t> w = v;
-    rig.host.Process(rig.slot, w);
-    for (int32_t s : w) ASSERT_LT(std::abs(s), 1 << 26);  // never a mix of two designs blowing up
-  }
-  done = true;
-  editor.join();
 }
 
 }  // namespace

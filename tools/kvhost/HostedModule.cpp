@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/soft/SoftMessages.h"
+#include "platform/soft/SoftPlatform.h"
 
 namespace kvhost {
 namespace {
@@ -56,6 +57,9 @@ HostedModule::~HostedModule() {
 std::string HostedModule::Init(uint32_t sampleRate) {
   record_ = kv::FxPlugInInfo{};
   record_.hostWindow = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(&HostWindowProc));
+  // The font a host hands its plug-ins, from the desktop the module draws on.
+  record_.hostFont = static_cast<uint32_t>(
+      static_cast<kv::platform::SoftPlatform&>(kv::platform::ModulePlatform()).CreateHostFont());
   record_.firstReturnChannel = 24;
   record_.firstOutputChannel = 32;
   record_.sampleRate = sampleRate;

@@ -20,7 +20,8 @@ Session::~Session() {
   module.Shutdown();
 }
 
-StereoAudio Session::Process(const StereoAudio& input, uint32_t bufferFrames) {
+StereoAudio Session::Process(const StereoAudio& input, uint32_t bufferFrames,
+                             const std::function<void(size_t buffer)>& afterBuffer) {
   StereoAudio output;
   output.sampleRate = input.sampleRate;
   output.samples.reserve(input.samples.size());
@@ -42,6 +43,7 @@ StereoAudio Session::Process(const StereoAudio& input, uint32_t bufferFrames) {
     output.samples.insert(output.samples.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(samples));
     position += bufferFrames;
     module.ChangePosition(position);
+    if (afterBuffer) afterBuffer(position / bufferFrames - 1);
   }
   module.Stop(slot);
   return output;

@@ -2,6 +2,7 @@
 // assignment created on host channel 0 and given its settings.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tools/kvhost/AudioFile.h"
@@ -18,7 +19,9 @@ struct Session {
   // Processes the whole signal through start, buffers with rising positions
   // and stop; the output has the input's length (silence is fed after the
   // end until the high-quality delay has come out).
-  StereoAudio Process(const StereoAudio& input, uint32_t bufferFrames);
+  // `afterBuffer`, when given, runs after each buffer's position change.
+  StereoAudio Process(const StereoAudio& input, uint32_t bufferFrames,
+                      const std::function<void(size_t buffer)>& afterBuffer = {});
   ~Session();
 };
 

@@ -17,8 +17,19 @@ struct CommandRow {
 const CommandRow kCommands[] = {
     {"info", kvhost::InfoCommand, "info                      the module, its exports and its name"},
     {"process", kvhost::ProcessCommand,
-     "process IN OUT [--set NAME=TEXT]... [--buffer FRAMES] [--mono-to-stereo] [--verbose]"},
+     "process IN OUT [--set NAME=TEXT]... [--preset FILE | --chunk FILE] [--buffer FRAMES]\n"
+     "                 [--editor-frames DIR [--frame-every BUFFERS]] [--mono-to-stereo] [--verbose]"},
     {"demo", kvhost::DemoCommand, "demo [DIR]                a generated signal through a demo setting"},
+    {"chunk", kvhost::ChunkCommand,
+     "chunk write OUT [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--rate HZ]\n"
+     "  kvhost chunk dump FILE           a readable listing of any settings chunk"},
+    {"preset", kvhost::PresetCommand,
+     "preset save FILE [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--rate HZ]\n"
+     "  kvhost preset show FILE          what a .kvq or .kvt preset holds"},
+    {"editor", kvhost::EditorCommand,
+     "editor OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--screen WxH]"},
+    {"response", kvhost::ResponseCommand,
+     "response OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--width W] [--bands]"},
 };
 
 int Usage() {

@@ -1,0 +1,93 @@
+// The editor: one borderless 642 x 370 window showing one assignment at a
+// time, drawn entirely from the skin bitmaps with value texts on top. Every
+// control is a fixed rectangle of the layout; switched controls have a small
+// bitmap copied over the skin, and restoring one copies the skin back.
+//
+// All drawing into the window, from any thread, holds the shared drawing
+// lock; the editor never holds it while the host is sent a message.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/DrawingResources.h"
+#include "editor/Layout.h"
+#include "params/Assignment.h"
+#include "platform/platform.h"
+
+namespace kv {
+
+struct EditorPlacement {
+  int32_t left = 0, top = 0, width = 0, height = 0;
+};
+
+// What the editor needs of the module around it.
+class EditorSite {
+ public:
+  virtual Assignment& SlotAt(int slot) = 0;
+  // The graph of the assignment shown (band 1..7 changed, -1 all).
+  virtual void ComputeResponse(int slot, int band) = 0;
+  virtual platform::WindowHandle HostWindow() const = 0;
+  virtual platform::FontHandle HostFont() const = 0;
+  virtual uint32_t FirstReturnChannel() const = 0;
+  virtual uint32_t FirstOutputChannel() const = 0;
+
+ protected:
+  ~EditorSite() = default;
+};
+
+class Editor {
+ public:
+  Editor(platform::Platform& platform, DrawingResources& resources, EditorSite& site)
+      : platform_(platform), resources_(resources), site_(site) {}
+
+  static constexpr const char* kClassName = "FX_PLUGIN";
+  // Registers the editor's window class (one window word, own context).
+  void RegisterClass();
+
+  bool Exists() const { return window != 0; }
+  bool Shows(int slot) const { return Exists() && editorSlot == slot; }
+  // Opens the window for `slot` near `anchor` (0: none), or shows `slot` in
+  // the open window, repainting it whole.
+  void ShowEditor(int slot, platform::WindowHandle anchor);
+  // Remembers the placement and destroys the window.
+  void CloseEditor();
+
+  // Drawing operations other parts call to redraw single controls.
+  void DrawValueField(platform::ContextHandle dc, int p, int32_t v, bool restore);
+  void DrawTrimSlider(platform::ContextHandle dc, const LayoutRect& rect, int32_t position, bool restore);
+  void CopySkinRect(platform::ContextHandle dc, const LayoutRect& r, platform::BitmapHandle bitmap);
+  void DrawButtonBitmap(platform::ContextHandle dc, const LayoutRect& r, platform::BitmapHandle bitmap);
+  // Copies the rectangle's size from (fromX, fromY) of the bitmap.
+  void DrawBitmapPart(platform::ContextHandle dc, const LayoutRect& r, platform::BitmapHandle bitmap, int fromX,
+                      int fromY);
+  void DrawButtonStates();
+  void DrawChannelLabel();
+  // The look of one mode, type or switch word with value v.
+  void DrawWord(int w, int32_t v);
+
+  void Lock() { platform_.Lock(lock); }
+  void Unlock() { platform_.Unlock(lock); }
+
+  // --- State ----------------------------------------------------------------
+  platform::WindowHandle window = 0;
+  platform::ContextHandle context = 0;  // the window's own, kept while it is open
+  int32_t editorSlot = 0;               // mirrors the window's first window word
+  EditorPlacement editorPlacement;
+  int32_t trackLink = 1;
+  platform::LockHandle lock = 0;        // the shared drawing lock
+  platform::Size screen;                // read once at start-up
+
+ private:
+  static std::intptr_t WindowProcedure(platform::WindowHandle w, uint32_t message, std::uintptr_t wp,
+                                       std::intptr_t lp);
+  std::intptr_t HandleMessage(platform::WindowHandle w, uint32_t message, std::uintptr_t wp, std::intptr_t lp);
+  void Paint();
+  platform::BitmapHandle Bitmap(int which) const { return which < 0 ? 0 : resources_.bitmaps[which]; }
+  const ParamBlock& Live() { return site_.SlotAt(editorSlot).live; }
+
+  platform::Platform& platform_;
+  DrawingResources& resources_;
+  EditorSite& site_;
+};
+
+}  // namespace kv

@@ -1,0 +1,73 @@
+// Start-up builds every window-system object the editor, the graph and the
+// meters draw with, the drag thread and the drawing lock; shutdown undoes it
+// in an order that stops the thread before the lock and objects go away.
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "host/Module.h"
+#include "host/ModuleFolder.h"
+#include "host/ModuleInstance.h"
+
+namespace kv {
+
+namespace {
+constexpr char kMessageName[] = "SawFxExecuteFunction";
+constexpr std::size_t kWorkBlockBytes = 131072;
+
+// The About window's class; the window itself opens from the Options menu.
+std::intptr_t AboutWindowProcedure(platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
+}  // namespace
+
+void Module::StartUp() {
+  editor.screen = platform.ScreenSize();
+  platform::WindowClass about;
+  about.name = "FX_PLUGIN_MSG";
+  about.styles = platform::kClassSaveBits | platform::kClassByteAlignedClient;
+  about.procedure = &AboutWindowProcedure;
+  about.background = platform::ClassBackground::White;
+  platform.RegisterWindowClass(about);
+  editor.RegisterClass();
+  editor.window = 0;
+  editor.context = 0;
+  editorPlacement = {};
+  trackLink = 1;
+  resources.Create(platform);
+  registeredMessage = platform.RegisterMessage(kMessageName);
+  workBlock.reset(new (std::nothrow) uint8_t[kWorkBlockBytes]);
+  workBlockFailed = workBlock == nullptr;
+  platform.ModuleFileName(moduleFolder, sizeof moduleFolder);
+  CutToFolder(moduleFolder);
+  std::strcpy(dataFolder, moduleFolder);
+  std::strncat(dataFolder, "kveq\\", sizeof dataFolder - std::strlen(dataFolder) - 1);
+  resources.LoadCursor(platform);
+  dragStop.store(0);
+  dragThread = platform.CreateWorkerThread(&Module::DragThreadProcedure, this);
+  editor.lock = platform.CreateLock();
+  dither.Seed(static_cast<uint32_t>(std::time(nullptr)));
+}
+
+void Module::Shutdown() {
+  if (EditorExists()) CloseEditor();
+  if (dragThread != 0) {
+    dragStop.store(1);
+    platform.ResumeWorkerThread(dragThread);
+    while (platform.ThreadExitCode(dragThread) == platform::kThreadStillActive) platform.Sleep(1);
+    platform.CloseThread(dragThread);
+    dragThread = 0;
+  }
+  platform.DeleteLock(editor.lock);
+  editor.lock = 0;
+  resources.DeleteBitmaps(platform);
+  workBlock.reset();
+  resources.DeleteObjects(platform);
+}
+
+uint32_t Module::DragThreadProcedure(void* argument) {
+  Module& m = *static_cast<Module*>(argument);
+  // Woken for each held drag; the value drags give it work, shutdown its end.
+  while (m.dragStop.load() == 0) m.platform.SuspendWorkerThread(m.dragThread);
+  return 0;
+}
+
+}  // namespace kv

@@ -1,0 +1,144 @@
+// The editor window: opening, placement, switching, closing, and the host
+// commands that drive it.
+#include <gtest/gtest.h>
+
+#include "editor/Layout.h"
+#include "params/ParamTable.h"
+#include "tests/fixtures/FakeHost.h"
+
+namespace kv::test {
+namespace {
+
+platform::Rect ScreenRectOf(FakeHost& host) {
+  platform::SoftPlatform::WindowState w;
+  EXPECT_TRUE(host.desktop().DescribeWindow(host.module().editor.window, w));
+  return w.screen;
+}
+
+platform::WindowHandle AnchorAt(FakeHost& host, int left, int top) {
+  platform::WindowClass c;
+  c.name = "Anchor";
+  c.procedure = [](platform::WindowHandle w, uint32_t m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+    return 0 * (w + m + wp + lp);
+  };
+  host.desktop().RegisterWindowClass(c);
+  platform::WindowDescription d;
+  d.className = "Anchor";
+  d.styles = platform::kWindowPopup;
+  d.left = left;
+  d.top = top;
+  d.width = 100;
+  d.height = 100;
+  return host.desktop().CreatePopupWindow(d);
+}
+
+TEST(EditorWindow, FirstOpeningIsPlacedByTheScreenOrTheAnchor) {
+  {
+    FakeHost host;
+    host.record().cmdIndex = 0;
+    host.Command(6, host.Create(0), 0);
+    const platform::Rect r = ScreenRectOf(host);
+    EXPECT_EQ(r.left, 191);
+    EXPECT_EQ(r.top, 80);
+    EXPECT_EQ(r.right - r.left, 642);
+    EXPECT_EQ(r.bottom - r.top, 370);
+  }
+  {
+    FakeHost host;
+    host.record().cmdIndex = static_cast<int32_t>(AnchorAt(host, 900, 500));
+    host.Command(6, host.Create(0), 0);
+    const platform::Rect r = ScreenRectOf(host);
+    EXPECT_EQ(r.left, 378);
+    EXPECT_EQ(r.top, 394);
+  }
+}
+
+TEST(EditorWindow, ReopensExactlyWhereItWasEvenOnASmallerScreen) {
+  FakeHost host;
+  int32_t slot = host.Create(0);
+  host.record().cmdIndex = static_cast<int32_t>(AnchorAt(host, 100, 200));
+  host.Command(6, slot, 0);
+  host.Command(7);
+  EXPECT_FALSE(host.module().EditorExists());
+  EXPECT_EQ(host.module().editorPlacement.left, 140);
+  EXPECT_EQ(host.module().editorPlacement.top, 240);
+  host.desktop().SetScreenSize({640, 480});
+  host.record().cmdIndex = 0;
+  host.Command(6, slot, 0);
+  EXPECT_EQ(ScreenRectOf(host).left, 140);
+  EXPECT_EQ(ScreenRectOf(host).top, 240);
+}
+
+TEST(EditorWindow, OpeningAFreeSlotRecreatesItWithAWarning) {
+  FakeHost host;
+  host.record().cmdTag = 9;
+  host.Command(6, 5, 17);
+  ASSERT_EQ(host.desktop().Boxes().size(), 1u);
+  EXPECT_EQ(host.desktop().Boxes()[0].text, "Corrupted Data Settings For This PlugIn\nPlease Reset Parameters!");
+  EXPECT_EQ(host.module().slots[5].activeFlag, 1);
+  EXPECT_EQ(host.module().slots[5].hostChannel, 17);
+  EXPECT_EQ(host.module().slots[5].hostTag, 9);
+  EXPECT_EQ(host.module().assignmentCount, 1);
+  EXPECT_TRUE(host.module().EditorShows(5));
+}
+
+TEST(EditorWindow, RemovingAnyAssignmentClosesTheEditorAndSwitchesTrackLinkOn) {
+  FakeHost host;
+  int32_t a = host.Create(0), b = host.Create(1);
+  host.Command(6, a, 0);
+  host.module().trackLink = 0;
+  host.Command(9, b);
+  EXPECT_FALSE(host.module().EditorExists());
+  EXPECT_EQ(host.module().trackLink, 1);
+}
+
+TEST(EditorWindow, TheHostsChannelSelectionIsFollowedOnlyWithTrackLink) {
+  FakeHost host;
+  int32_t a = host.Create(3), b = host.Create(7), c = host.Create(7);
+  host.Command(6, a, 3);
+  host.module().trackLink = 0;
+  host.Command(15, 7);
+  EXPECT_TRUE(host.module().EditorShows(a));
+  host.module().trackLink = 1;
+  host.Command(15, 7);
+  EXPECT_TRUE(host.module().EditorShows(b));  // the lower of the two slots on channel 7
+  EXPECT_EQ(host.desktop().WindowWord(host.module().editor.window, 0), b);
+  EXPECT_NE(b, c);
+}
+
+TEST(EditorWindow, RedrawingTheABWordLoadsTheNamedMemory) {
+  FakeHost host;
+  int32_t slot = host.Create(0);
+  Assignment& a = host.module().slots[slot];
+  a.memoryB.Set(b4Gain, 120);
+  host.Command(6, slot, 0);
+  host.record().cmdIndex = abSelect;
+  host.record().cmdValue = 1;
+  host.Command(105, slot, 0);
+  EXPECT_EQ(a.live.Get(b4Gain), 120);
+  EXPECT_EQ(a.stored.Get(b4Gain), 120);
+  EXPECT_EQ(a.derived.bandGainDb[4], 12.0);
+  EXPECT_EQ(a.live.Get(abSelect), 0);  // the word itself is not set by this command
+}
+
+TEST(EditorWindow, TheRefreshAppliesAndDrawsWhatAutomationChanged) {
+  FakeHost host;
+  int32_t slot = host.Create(0);
+  host.Command(6, slot, 0);
+  Assignment& a = host.module().slots[slot];
+  a.stored.Set(b4Mode, modeS);
+  a.stored.Set(b4Gain, 96);
+  host.Command(100, slot, 0);
+  host.codes.clear();
+  host.Command(102, slot, 0);
+  EXPECT_EQ(CountOf(host.codes, 23), 2);
+  EXPECT_EQ(a.derived.bandGainDb[4], 6.0);
+  const auto pixels = host.desktop().WindowPixels(host.module().editor.window);
+  const auto sButton = host.desktop().BitmapPixels(host.module().resources.bitmaps[kSButtonBit]);
+  const LayoutRect& r = BandButton(4);
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) ASSERT_EQ(pixels.Pixel(r.left + x, r.top + y), sButton.Pixel(x, y));
+}
+
+}  // namespace
+}  // namespace kv::test

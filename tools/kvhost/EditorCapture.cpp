@@ -1,0 +1,41 @@
+#include "tools/kvhost/EditorCapture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "tools/kvhost/Failure.h"
+
+namespace kvhost {
+
+namespace {
+kv::platform::WindowHandle EditorWindow() {
+  for (kv::platform::WindowHandle w : Desktop().Windows()) {
+    kv::platform::SoftPlatform::WindowState state;
+    if (Desktop().DescribeWindow(w, state) && state.className == "FX_PLUGIN") return w;
+  }
+  return 0;
+}
+}  // namespace
+
+kv::platform::SoftPlatform& Desktop() {
+  return static_cast<kv::platform::SoftPlatform&>(kv::platform::ModulePlatform());
+}
+
+void OpenEditor(Session& session) {
+  session.module.Record().cmdIndex = 0;
+  session.module.Record().cmdChannel = 0;
+  session.module.Record().cmdSlot = session.slot;
+  session.module.Command(6);
+  if (EditorWindow() == 0) Fail(session.module.Path() + ": the module opened no editor window");
+}
+
+void WriteEditorPng(const std::string& path) {
+  const std::string temporary = path + ".kvhost-partial";
+  if (!Desktop().WriteWindowPng(EditorWindow(), temporary.c_str()) ||
+      std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    Fail(path + ": cannot write the picture");
+  }
+}
+
+}  // namespace kvhost

@@ -1,0 +1,34 @@
+// kvhost editor OUT.png: opens the module's editor on an assignment with the
+// given settings and writes what the window shows.
+#include <cstdio>
+
+#include "platform/soft/SoftPlatform.h"
+#include "tools/kvhost/Commands.h"
+#include "tools/kvhost/EditorCapture.h"
+#include "tools/kvhost/Failure.h"
+#include "tools/kvhost/Session.h"
+
+namespace kvhost {
+
+int EditorCommand(int argc, char** argv) {
+  std::vector<std::string> valued = kSettingsOptions;
+  valued.push_back("--screen");
+  Args args(argc, argv, 2, valued, {"--verbose"});
+  args.ExpectPositional(1, "editor OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--screen WxH]");
+  const SettingsRequest request = SettingsFromArgs(args);
+  if (args.Has("--screen")) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(args.Value("--screen").c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 642 || h < 370 ||
+        w > 16384 || h > 16384)
+      Fail("--screen " + args.Value("--screen") + ": expected WIDTHxHEIGHT of at least 642x370");
+    Desktop().SetScreenSize({w, h});
+  }
+  Session session(argv[0], 48000, args.Has("--verbose"));
+  ApplySettings(session.module, session.slot, request);
+  OpenEditor(session);
+  WriteEditorPng(args.Positional()[0]);
+  return 0;
+}
+
+}  // namespace kvhost
