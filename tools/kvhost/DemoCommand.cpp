@@ -1,6 +1,7 @@
 // kvhost demo [DIR]: the main job on a built-in default. A generated signal
-// (pink noise, then a sine sweep) goes through a demo setting; the input and
-// the processed audio are written into DIR (default out/).
+// (pink noise, then a sine sweep) goes through a demo setting; the input,
+// the processed audio, the editor during the sweep and a response plot are
+// written into DIR (default out/).
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -8,6 +9,8 @@
 
 #include "params/ParamTable.h"
 #include "tools/kvhost/Commands.h"
+#include "tools/kvhost/EditorCapture.h"
+#include "tools/kvhost/ResponsePlot.h"
 #include "tools/kvhost/Failure.h"
 #include "tools/kvhost/Session.h"
 #include "tools/kvhost/TestSignal.h"
@@ -37,12 +40,20 @@ int DemoCommand(int argc, char** argv) {
   Session session(argv[0], input.sampleRate, args.Has("--verbose"));
   ApplySettings(session.module, session.slot, request);
   WriteStereo24(dir + "/input.wav", input);
-  WriteStereo24(dir + "/output.wav", session.Process(input, 512));
+  OpenEditor(session);
+  // The editor as the sweep passes 2 kHz, meters moving.
+  const size_t buffers = input.Frames() / 512;
+  auto capture = [&](size_t buffer) {
+    if (buffer == buffers * 3 / 4) WriteEditorPng(dir + "/editor.png");
+  };
+  WriteStereo24(dir + "/output.wav", session.Process(input, 512, capture));
+  WriteSessionResponsePng(session, dir + "/response.png", 1600, true);
 
   std::printf("demo setting:");
   for (const char* s : kDemoSettings) std::printf(" %s", s);
-  std::printf("\nwrote %s/input.wav (pink noise, then a 20 Hz - 20 kHz sweep) and %s/output.wav\n",
-              dir.c_str(), dir.c_str());
+  std::printf("\nwrote in %s/: input.wav (pink noise, then a 20 Hz - 20 kHz sweep), output.wav,\n"
+              "editor.png (the editor during the sweep) and response.png (the setting's response)\n",
+              dir.c_str());
   return 0;
 }
 

@@ -27,18 +27,8 @@ class Offline final : public kv::ApplyEnvironment {
 
 }  // namespace
 
-int ResponseCommand(int argc, char** argv) {
-  std::vector<std::string> valued = kSettingsOptions;
-  valued.push_back("--width");
-  Args args(argc, argv, 2, valued, {"--bands", "--verbose"});
-  args.ExpectPositional(1, "response OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--width W] [--bands]");
-  const SettingsRequest request = SettingsFromArgs(args);
-  const int width = static_cast<int>(args.Number("--width", 1600, 400, 8000));
-
-  Session session(argv[0], 48000, args.Has("--verbose"));
-  ApplySettings(session.module, session.slot, request);
+void WriteSessionResponsePng(Session& session, const std::string& path, int width, bool showBands) {
   kv::AssignmentRecord record = ReadSlotSettings(session.module, session.slot);
-
   static kv::Assignment a;  // large: kept out of the stack
   for (int p = 0; p < kv::kParamCount; ++p) a.live.Set(p, kv::Info(p).defaultValue);
   const int32_t* memory = record.ActiveMemory();
@@ -50,9 +40,21 @@ int ResponseCommand(int argc, char** argv) {
   static kv::BandResponse bands;
   static kv::ModeTotals totals;
   kv::ComputeBandResponse(bands, totals, a.live, a.derived, a.coefficients, -1);
-  ResponsePicture picture{bands, totals, {}, args.Has("--bands"), width};
+  ResponsePicture picture{bands, totals, {}, showBands, width};
   for (int band = 1; band <= 7; ++band) picture.modes[band] = kv::LiveWord(a.live, kv::ModeParam(band));
-  WriteResponsePng(picture, args.Positional()[0]);
+  WriteResponsePng(picture, path);
+}
+
+int ResponseCommand(int argc, char** argv) {
+  std::vector<std::string> valued = kSettingsOptions;
+  valued.push_back("--width");
+  Args args(argc, argv, 2, valued, {"--bands", "--verbose"});
+  args.ExpectPositional(1, "response OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--width W] [--bands]");
+  const SettingsRequest request = SettingsFromArgs(args);
+  const int width = static_cast<int>(args.Number("--width", 1600, 400, 8000));
+  Session session(argv[0], 48000, args.Has("--verbose"));
+  ApplySettings(session.module, session.slot, request);
+  WriteSessionResponsePng(session, args.Positional()[0], width, args.Has("--bands"));
   return 0;
 }
 

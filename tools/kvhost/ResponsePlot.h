@@ -21,4 +21,9 @@ struct ResponsePicture {
 // Writes the picture to `path` (through a temporary file); a Failure names it.
 void WriteResponsePng(const ResponsePicture& picture, const std::string& path);
 
+struct Session;
+// The picture of the session's assignment as the module holds its settings,
+// computed by the same response code as the editor's graph.
+void WriteSessionResponsePng(Session& session, const std::string& path, int width, bool showBands);
+
 }  // namespace kvhost
