@@ -5,21 +5,11 @@
 #include "dsp/FilterDesign.h"
 #include "graph/BandResponse.h"
 #include "params/ApplyParameter.h"
+#include "params/OfflineEnvironment.h"
 #include "params/ParamTable.h"
 
 namespace kv {
 namespace {
-
-class Silent final : public ApplyEnvironment {
- public:
-  uint32_t SampleRate() const override { return 48000; }
-  int32_t TransportState() const override { return 0; }
-  void LockDrawing() override {}
-  void UnlockDrawing() override {}
-  void NotifyParameterApplied() override {}
-  void RefreshMeterArea(int) override {}
-  void ComputeResponse(int, int) override {}
-};
 
 struct Bands {
   ParamBlock live;
@@ -28,7 +18,7 @@ struct Bands {
   ProcessState process;
   BandResponse cache;
   ModeTotals totals;
-  Silent env;
+  OfflineEnvironment env;
   Bands() {
     for (int p = 0; p < kParamCount; ++p) live.Set(p, Info(p).defaultValue);
     ApplyParameter(env, 0, Params(), -1);

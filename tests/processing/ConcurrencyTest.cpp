@@ -10,21 +10,11 @@
 
 #include "dsp/BufferProcessor.h"
 #include "params/ApplyParameter.h"
+#include "params/OfflineEnvironment.h"
 #include "params/ParamTable.h"
 
 namespace kv {
 namespace {
-
-class QuietEnvironment final : public ApplyEnvironment {
- public:
-  uint32_t SampleRate() const override { return 48000; }
-  int32_t TransportState() const override { return 1; }
-  void LockDrawing() override {}
-  void UnlockDrawing() override {}
-  void NotifyParameterApplied() override {}
-  void RefreshMeterArea(int) override {}
-  void ComputeResponse(int, int) override {}
-};
 
 TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
   ParamBlock live;
@@ -33,7 +23,7 @@ TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
   CoefficientStore coefficients;
   ProcessState process;
   AssignmentParams a{live, derived, coefficients, process};
-  QuietEnvironment env;
+  OfflineEnvironment env(48000, 1);
   ApplyParameter(env, 0, a, -1);
   live.Set(b4Mode, modeLR);
   live.Set(b2Mode, modeM);

@@ -87,7 +87,7 @@ TEST(Processing, ASinesLevelThroughAPeakMatchesTheDesignedResponse) {
     rig.Set(b4Width, "1.0");
     rig.Set(b4Mode, "LR");
     rig.Restart();  // no crossfade: the band is fully in from the first frame
-    for (double hz : {100.0, 700.0, 1000.0, 1500.0, 5000.0}) {
+    for (double hz : {20.0, 100.0, 700.0, 1000.0, 1500.0, 5000.0, 20000.0}) {
       const size_t n = rate;
       std::vector<int32_t> v = Sine(hz, rate, n, 1 << 21);
       rig.host.Process(rig.slot, v);

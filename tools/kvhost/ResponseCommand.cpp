@@ -4,6 +4,7 @@
 // uses, fed with the settings the module gives back.
 #include "graph/BandResponse.h"
 #include "params/ApplyParameter.h"
+#include "params/OfflineEnvironment.h"
 #include "params/Assignment.h"
 #include "params/ParamTable.h"
 #include "tools/kvhost/Commands.h"
@@ -12,21 +13,6 @@
 #include "tools/kvhost/SlotSettings.h"
 
 namespace kvhost {
-namespace {
-
-class Offline final : public kv::ApplyEnvironment {
- public:
-  uint32_t SampleRate() const override { return 48000; }
-  int32_t TransportState() const override { return 0; }
-  void LockDrawing() override {}
-  void UnlockDrawing() override {}
-  void NotifyParameterApplied() override {}
-  void RefreshMeterArea(int) override {}
-  void ComputeResponse(int, int) override {}
-};
-
-}  // namespace
-
 void WriteSessionResponsePng(Session& session, const std::string& path, int width, bool showBands) {
   kv::AssignmentRecord record = ReadSlotSettings(session.module, session.slot);
   static kv::Assignment a;  // large: kept out of the stack
@@ -34,7 +20,7 @@ void WriteSessionResponsePng(Session& session, const std::string& path, int widt
   const int32_t* memory = record.ActiveMemory();
   for (int p = kv::kFirstMemoryWord; p <= kv::kLastMemoryWord; ++p) a.live.Set(p, memory[p]);
   a.live.Set(kv::hq, record.hq);
-  Offline offline;
+  kv::OfflineEnvironment offline;
   kv::ApplyParameter(offline, 0, a.Params(), -1);
 
   static kv::BandResponse bands;
