@@ -1,12 +1,16 @@
 // What the painted face shows for a given assignment.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor/Layout.h"
 #include "params/ParamTable.h"
 #include "tests/fixtures/FakeHost.h"
 
 namespace kv::test {
 namespace {
+
+int ColumnOfHz(double hz) { return 26 + static_cast<int>(std::lround((std::log10(hz) - 1.0) / 0.0065)); }
 
 struct OpenEditor {
   FakeHost host;
@@ -117,6 +121,21 @@ TEST(EditorPainting, MetersFollowThePlayPositionAndKeepTheClipMark) {
   EXPECT_EQ(e.Face().Pixel(617, 230), strip.Pixel(1, 4));  // the clip mark stays
   e.host.Command(3, e.slot);  // stop refreshes the meter area
   EXPECT_TRUE(e.ShowsSkin({616, 227, 624, 342}));
+}
+
+TEST(EditorPainting, WithTheEditorClosedTheResponseIsNeitherComputedNorDrawn) {
+  FakeHost host;
+  const int32_t slot = host.Create(0);
+  Module& m = host.module();
+  m.slots[slot].live.Set(b4Mode, modeLR);
+  m.slots[slot].live.Set(b4Gain, 144);
+  m.Apply(slot, b4Gain);
+  const auto skinBefore = host.desktop().BitmapPixels(m.resources.bitmaps[kMainBit]);
+  m.ComputeResponse(slot, -1);
+  EXPECT_EQ(m.responses[slot].db[4][334], 0.0);
+  EXPECT_EQ(host.desktop().BitmapPixels(m.resources.bitmaps[kMainBit]).rgb, skinBefore.rgb);
+  host.Command(6, slot, 0);  // opening computes every band
+  EXPECT_NEAR(m.responses[slot].db[4][ColumnOfHz(2000)], 18.0, 0.1);
 }
 
 }  // namespace
