@@ -70,10 +70,14 @@ void Editor::ShowEditor(int slot, WindowHandle anchor) {
     openEditor = nullptr;
     return;
   }
+  platform_.SetWindowWord(created, 0, slot);
+  // Under the lock: the meters, on another thread, draw only into a window
+  // and context that are both there.
+  Lock();
   window = created;
-  platform_.SetWindowWord(window, 0, slot);
   editorSlot = slot;
-  context = platform_.GetWindowContext(window);
+  context = platform_.GetWindowContext(created);
+  Unlock();
   platform_.SetTransparentBackground(context);
   platform_.SelectObject(context, site_.HostFont());
   platform_.ShowWindow(window, true);
@@ -86,10 +90,13 @@ void Editor::CloseEditor() {
   if (!Exists()) return;
   const platform::Rect r = platform_.WindowScreenRect(window);
   editorPlacement = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-  platform_.ReleaseWindowContext(window, context);
+  Lock();
   const WindowHandle closing = window;
+  const ContextHandle kept = context;
   window = 0;
   context = 0;
+  Unlock();
+  platform_.ReleaseWindowContext(closing, kept);
   platform_.DestroyWindow(closing);
   openEditor = nullptr;
 }

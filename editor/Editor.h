@@ -7,6 +7,7 @@
 // lock; the editor never holds it while the host is sent a message.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "editor/DrawingResources.h"
@@ -69,9 +70,10 @@ class Editor {
   void Unlock() { platform_.Unlock(lock); }
 
   // --- State ----------------------------------------------------------------
-  platform::WindowHandle window = 0;
-  platform::ContextHandle context = 0;  // the window's own, kept while it is open
-  int32_t editorSlot = 0;               // mirrors the window's first window word
+  // Atomic: the meters read them on the host's position thread.
+  std::atomic<platform::WindowHandle> window{0};
+  std::atomic<platform::ContextHandle> context{0};  // the window's own, kept while it is open
+  std::atomic<int32_t> editorSlot{0};               // mirrors the window's first window word
   EditorPlacement editorPlacement;
   int32_t trackLink = 1;
   platform::LockHandle lock = 0;        // the shared drawing lock

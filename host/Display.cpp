@@ -47,11 +47,12 @@ void Module::RefreshMeterArea(int slot) {
 }
 
 void Module::DrawMeters(uint32_t position) {
-  const int s = editorSlot;
-  if (assignmentCount == 0 || TransportState() != 1 || !IsSlot(s) || slots[s].activeFlag == 0) return;
+  if (assignmentCount == 0 || TransportState() != 1) return;
   int32_t levels[2];
   LockDrawing();
-  if (EditorExists() && slots[s].live.Get(bypass) == 0 && slots[s].meter.TakeDue(position, levels[0], levels[1])) {
+  const int s = editorSlot;
+  if (EditorExists() && IsSlot(s) && slots[s].activeFlag != 0 && slots[s].live.Get(bypass) == 0 &&
+      slots[s].meter.TakeDue(position, levels[0], levels[1])) {
     const platform::BitmapHandle strip = resources.bitmaps[kMeterBit];
     const platform::BitmapHandle skin = resources.bitmaps[kMainBit];
     for (int ch = 0; ch < 2; ++ch) {

@@ -78,7 +78,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
   Assignment slots[kSlotCount];
   BandResponse responses[kSlotCount];
   ModeTotals totals;  // of the latest response computation
-  int32_t assignmentCount = 0;
+  std::atomic<int32_t> assignmentCount{0};  // also read where the meters are drawn
   std::atomic<int32_t> currentSlot{0};
   std::atomic<int32_t> transportState{0};
 
@@ -86,7 +86,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
   // under the names the host interface knows.
   DrawingResources resources;
   Editor editor{platform, resources, *this};
-  int32_t& editorSlot = editor.editorSlot;
+  std::atomic<int32_t>& editorSlot = editor.editorSlot;
   int32_t& trackLink = editor.trackLink;
   EditorPlacement& editorPlacement = editor.editorPlacement;
 

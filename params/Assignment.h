@@ -3,6 +3,7 @@
 // assignment.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "dsp/CoefficientStore.h"
@@ -17,7 +18,7 @@ namespace kv {
 constexpr int kSlotCount = 64;
 
 struct Assignment {
-  int32_t activeFlag = 0;
+  std::atomic<int32_t> activeFlag{0};  // also read where the meters are drawn
   int32_t hostChannel = -1;
   int32_t hostTag = 4;
   ParamBlock live;      // in force: processing, design, graph and editor read it
