@@ -93,7 +93,7 @@ void Module::SelectChannel(int32_t channel) {
   if (trackLink != 1) return;
   for (int s = 0; s < kSlotCount; ++s) {
     if (slots[s].activeFlag == 1 && slots[s].hostChannel == channel) {
-      if (EditorExists()) ShowEditorSlot(s);
+      if (EditorExists()) ShowEditor(s, 0);  // the open window switches to s
       return;
     }
   }

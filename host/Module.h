@@ -126,7 +126,6 @@ class Module final : public ApplyEnvironment, public EditorSite {
   void RecreateSlot(int slot);
   void RunAutomation(int32_t command);
   void SelectChannel(int32_t channel);
-  void ShowEditorSlot(int slot);
   void RestoreSettings();  // command 10
   void WriteSettings();    // command 11
   void DrawMeters(uint32_t position);
