@@ -62,7 +62,6 @@ class Module final : public ApplyEnvironment, public EditorSite {
   bool EditorShows(int slot) const { return editor.Shows(slot); }
   void ShowEditor(int slot, uint32_t anchorWindow) { editor.ShowEditor(slot, anchorWindow); }
   void CloseEditor() { editor.CloseEditor(); }
-  // The editor window's screen rectangle; false when there is no window.
   // The drawing of word w with value v in the editor, and the response redraw
   // that follows it.
   void DrawWord(int slot, int w, int32_t v);
@@ -97,7 +96,6 @@ class Module final : public ApplyEnvironment, public EditorSite {
   bool workBlockFailed = false;
   platform::ThreadHandle dragThread = 0;
   std::atomic<int32_t> dragStop{0};
-  std::atomic<int32_t> dragSuspendRequest{0};
 
   // Copies FxInit takes from the record.
   uint32_t hostWindow = 0, hostFont = 0;
