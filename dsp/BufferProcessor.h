@@ -8,31 +8,28 @@
 // selection; trim; requantisation with first-order high-pass triangular
 // dither (new random value minus the previous one) and round-to-nearest by
 // the offset 2^23 before the arithmetic 24-bit shift.
+//
+// Two processors compute it: ProcessBuffer, plain scalar code frame by frame
+// that reads as the description above, is the reference; FastProcessBuffer,
+// the one the module runs, gives the same bits, byte counts, end state and
+// random draws (dsp/FastProcessor.cpp).
 #pragma once
 
 #include <cstdint>
 
+#include "dsp/BufferSettings.h"
 #include "dsp/Dither.h"
-#include "dsp/FilterSection.h"
 #include "dsp/ProcessState.h"
 
 namespace kv {
-
-// The words and values one buffer runs with, taken once at its start.
-struct BufferSettings {
-  int32_t mode[8] = {};  // channel mode words of bands 1..7
-  int32_t b1Slope = 0, b7Slope = 0, monitor = 0, hq = 0;
-  double trimTarget = 1.0;
-  double trimCoefficient = 0.0;
-  uint32_t fadeLength = 0;
-  DigitalCoefficients sections[kSectionCount];
-};
 
 // Filters `byteCount` bytes of frames in place; returns the byte count
 // delivered (less while the high-quality latency is dropped). A trailing
 // partial frame is neither read nor written nor counted.
 uint32_t ProcessBuffer(ProcessState& state, const BufferSettings& settings, Dither& dither,
                        int32_t* frames, uint32_t byteCount);
+uint32_t FastProcessBuffer(ProcessState& state, const BufferSettings& settings, Dither& dither,
+                           int32_t* frames, uint32_t byteCount);
 
 // Zeroes the filter memories, fades, latency count and rings for a start.
 void PrepareForStart(ProcessState& state, const int32_t (&modeWords)[8], double trimTarget,

@@ -36,7 +36,8 @@ struct ProcessState {
   double trimCurrent = 0;
   uint32_t ditherPrevLeft = 0, ditherPrevRight = 0;
   uint32_t latencyCount = 0, latencyLimit = 0;
-  double ring[2][kHalfBandTaps] = {};
+  // The half-band rings as left/right pairs, one shared write position.
+  alignas(16) double ring[kHalfBandTaps][2] = {};
   int ringPosition = 0;
 
   // Parameter application: the band's crossfade starts again from dry.

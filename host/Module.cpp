@@ -80,7 +80,7 @@ void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
   settings.fadeLength = fadeLength.load(std::memory_order_relaxed);
   a.coefficients.Snapshot(settings.sections);
 
-  const uint32_t delivered = ProcessBuffer(a.process, settings, dither, buffer, bytes);
+  const uint32_t delivered = FastProcessBuffer(a.process, settings, dither, buffer, bytes);
   a.meter.Measure(buffer, delivered / 8, position,
                   a.derived.meterDecay.load(std::memory_order_relaxed));
   info->bufferBytes = delivered;

@@ -7,6 +7,7 @@ namespace kvhost {
 int InfoCommand(int argc, char** argv);
 int ProcessCommand(int argc, char** argv);
 int DemoCommand(int argc, char** argv);
+int BenchCommand(int argc, char** argv);
 int ChunkCommand(int argc, char** argv);
 int PresetCommand(int argc, char** argv);
 int EditorCommand(int argc, char** argv);

@@ -20,6 +20,9 @@ const CommandRow kCommands[] = {
      "process IN OUT [--set NAME=TEXT]... [--preset FILE | --chunk FILE] [--buffer FRAMES]\n"
      "                 [--editor-frames DIR [--frame-every BUFFERS]] [--mono-to-stereo] [--verbose]"},
     {"demo", kvhost::DemoCommand, "demo [DIR]                a generated signal through a demo setting"},
+    {"bench", kvhost::BenchCommand,
+     "bench [--buffer FRAMES] [--runs N]\n"
+     "                 the real-time factor of each benchmark configuration"},
     {"chunk", kvhost::ChunkCommand,
      "chunk write OUT [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--rate HZ]\n"
      "  kvhost chunk dump FILE           a readable listing of any settings chunk"},

@@ -1,0 +1,206 @@
+// kv_bench: the buffer processors on the named configurations, at 48 kHz in
+// buffers of 512 frames (--buffer FRAMES to change).
+//
+//   kv_bench [--seconds S]     ns per stereo frame of the fast path and of the
+//                              scalar reference in the same run, and their ratio
+//   kv_bench --instructions    instructions per stereo frame of both, counted
+//                              by callgrind (valgrind on PATH), repeatable
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/BenchConfigurations.h"
+#include "dsp/BufferProcessor.h"
+#include "params/ApplyParameter.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+namespace kv::bench {
+namespace {
+
+constexpr uint32_t kRate = 48000;
+
+class QuietEnvironment final : public ApplyEnvironment {
+ public:
+  uint32_t SampleRate() const override { return kRate; }
+  int32_t TransportState() const override { return 1; }
+  void LockDrawing() override {}
+  void UnlockDrawing() override {}
+  void NotifyParameterApplied() override {}
+  void RefreshMeterArea(int) override {}
+  void ComputeResponse(int, int) override {}
+};
+
+using Processor = uint32_t (*)(ProcessState&, const BufferSettings&, Dither&, int32_t*, uint32_t);
+
+// One started assignment of the core, set up as the module sets it up.
+struct Assignment {
+  ParamBlock live;
+  DerivedValues derived;
+  CoefficientStore coefficients;
+  ProcessState process;
+  BufferSettings settings;
+  Dither noise;
+
+  Assignment(const Configuration& c, bool hq) {
+    for (int p = 0; p < kParamCount; ++p) live.Set(p, Info(p).defaultValue);
+    for (const auto& [p, value] : Words(c)) live.Set(p, value);
+    live.Set(kv::hq, hq ? 1 : 0);
+    QuietEnvironment env;
+    ApplyParameter(env, 0, AssignmentParams{live, derived, coefficients, process}, -1);
+    const uint32_t fade = static_cast<uint32_t>(0.02 * kRate);
+    settings.fadeLength = hq ? 2 * fade : fade;
+    settings.trimCoefficient = std::exp(-4.6051702 / (0.02 * kRate));
+    for (int band = 1; band <= 7; ++band) settings.mode[band] = LiveWord(live, ModeParam(band));
+    settings.b1Slope = LiveWord(live, b1Slope);
+    settings.b7Slope = LiveWord(live, b7Slope);
+    settings.monitor = LiveWord(live, monitor);
+    settings.hq = LiveWord(live, kv::hq);
+    settings.trimTarget = derived.trimTarget.load();
+    coefficients.Snapshot(settings.sections);
+    PrepareForStart(process, settings.mode, settings.trimTarget, hq ? 536 : 0);
+    noise.Seed(5489);
+  }
+};
+
+// White noise at about -12 dBFS: the cost does not depend on the signal.
+std::vector<int32_t> Noise(uint32_t frames) {
+  std::mt19937 random(1);
+  std::vector<int32_t> v(2 * frames);
+  for (int32_t& x : v) x = static_cast<int32_t>(random() % 4194304) - 2097152;
+  return v;
+}
+
+// Runs `frames` frames through `process` in buffers; `each` wraps every call.
+template <typename Wrap>
+void Run(Assignment& a, Processor process, const std::vector<int32_t>& input, uint32_t buffer, Wrap each) {
+  std::vector<int32_t> frames(2 * buffer);
+  const uint32_t total = static_cast<uint32_t>(input.size() / 2);
+  for (uint32_t at = 0; at + buffer <= total; at += buffer) {
+    std::copy_n(input.begin() + 2 * at, 2 * buffer, frames.begin());
+    each([&] { process(a.process, a.settings, a.noise, frames.data(), buffer * 8); });
+  }
+}
+
+double NanosecondsPerFrame(const Configuration& c, bool hq, Processor process, const std::vector<int32_t>& input,
+                           uint32_t buffer) {
+  Assignment a(c, hq);
+  Run(a, process, std::vector<int32_t>(input.begin(), input.begin() + 2 * 8 * buffer), buffer,
+      [](auto call) { call(); });  // past the start's dropped frames, caches warm
+  const auto start = std::chrono::steady_clock::now();
+  Run(a, process, input, buffer, [](auto call) { call(); });
+  const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+  return took.count() / static_cast<double>(input.size() / 2 / buffer * buffer);
+}
+
+Processor ByName(const std::string& path) { return path == "fast" ? FastProcessBuffer : ProcessBuffer; }
+
+// Run under callgrind: only the processing calls are collected.
+int Count(const std::string& name, bool hq, const std::string& path, uint32_t frames, uint32_t buffer) {
+  for (const Configuration& c : Configurations()) {
+    if (c.name != name) continue;
+    Assignment a(c, hq);
+    const std::vector<int32_t> input = Noise(frames + 8 * buffer);
+    Run(a, ByName(path), std::vector<int32_t>(input.begin(), input.begin() + 2 * 8 * buffer), buffer,
+        [](auto call) { call(); });
+    Run(a, ByName(path), std::vector<int32_t>(input.begin() + 2 * 8 * buffer, input.end()), buffer, [](auto call) {
+      CALLGRIND_TOGGLE_COLLECT;
+      call();
+      CALLGRIND_TOGGLE_COLLECT;
+    });
+    return 0;
+  }
+  return 2;
+}
+
+// Instructions per frame of one case, from a callgrind child run of this program.
+double InstructionsPerFrame(const Configuration& c, bool hq, const std::string& path, uint32_t frames,
+                            uint32_t buffer) {
+  char out[] = "/tmp/kv_bench_callgrind_XXXXXX";
+  const int fd = mkstemp(out);
+  if (fd < 0) return NAN;
+  close(fd);
+  const std::string command = "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" +
+                              std::string(out) + " /proc/" + std::to_string(getpid()) + "/exe --count " + c.name +
+                              (hq ? " 1 " : " 0 ") + path + " " + std::to_string(frames) + " " +
+                              std::to_string(buffer) + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  double total = NAN;
+  std::ifstream file(out);
+  for (std::string line; std::getline(file, line);)
+    if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
+  std::remove(out);
+  if (status != 0) return NAN;
+  return total / (frames / buffer * buffer);
+}
+
+int Main(int argc, char** argv) {
+  uint32_t buffer = 512;
+  double seconds = 5.0;
+  bool instructions = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--count" && i + 5 < argc)
+      return Count(argv[i + 1], std::atoi(argv[i + 2]) == 1, argv[i + 3], std::atoi(argv[i + 4]), std::atoi(argv[i + 5]));
+    if (arg == "--instructions") {
+      instructions = true;
+    } else if (arg == "--buffer" && i + 1 < argc) {
+      buffer = static_cast<uint32_t>(std::atoi(argv[++i]));
+    } else if (arg == "--seconds" && i + 1 < argc) {
+      seconds = std::atof(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: kv_bench [--instructions] [--seconds S] [--buffer FRAMES]\n");
+      return 2;
+    }
+  }
+  if (buffer < 1 || buffer > 65536 || !(seconds > 0)) {
+    std::fprintf(stderr, "kv_bench: --buffer takes 1..65536 frames, --seconds a positive time\n");
+    return 2;
+  }
+  std::printf("%s per stereo frame, 48 kHz, %u-frame buffers\n", instructions ? "instructions" : "ns", buffer);
+  std::printf("%-14s %-4s %10s %10s %7s\n", "configuration", "hq", "fast", "reference", "ratio");
+  const uint32_t frames = instructions ? 48000 : static_cast<uint32_t>(seconds * kRate);
+  const std::vector<int32_t> input = Noise(frames);
+  for (const Configuration& c : Configurations())
+    for (bool hq : {false, true}) {
+      double fast, reference;
+      if (instructions) {
+        fast = InstructionsPerFrame(c, hq, "fast", frames, buffer);
+        reference = InstructionsPerFrame(c, hq, "reference", frames, buffer);
+        if (std::isnan(fast) || std::isnan(reference)) {
+          std::fprintf(stderr, "kv_bench: callgrind failed (is valgrind installed?)\n");
+          return 1;
+        }
+      } else {
+        // Alternating runs, the best of each: the machine's noise only ever adds.
+        fast = reference = INFINITY;
+        for (int round = 0; round < 3; ++round) {
+          fast = std::min(fast, NanosecondsPerFrame(c, hq, FastProcessBuffer, input, buffer));
+          reference = std::min(reference, NanosecondsPerFrame(c, hq, ProcessBuffer, input, buffer));
+        }
+      }
+      std::printf("%-14s %-4s %10.1f %10.1f %6.2fx\n", c.name.c_str(), hq ? "on" : "off", fast, reference,
+                  reference / fast);
+      std::fflush(stdout);
+    }
+  return 0;
+}
+
+}  // namespace
+}  // namespace kv::bench
+
+int main(int argc, char** argv) { return kv::bench::Main(argc, argv); }

@@ -1,0 +1,196 @@
+// The fast buffer processor: the reference's steps reordered, never changed.
+//
+// A buffer is cut into chunks, and each stage runs over a whole chunk before
+// the next: conversion to doubles (with the zero inputs of the second pass
+// interleaved in high-quality mode), then band by band, section by section
+// through all samples with the section's state in registers, then the
+// decimator, monitor and requantisation. Every sample still sees exactly the
+// reference's operations in the reference's order, and the words, fades and
+// coefficients are those of the buffer's settings, as in the reference.
+// Fading passes run through the reference band step itself.
+#include <emmintrin.h>
+
+#include <cstring>
+
+#include "dsp/BufferProcessor.h"
+#include "dsp/HalfBandDecimator.h"
+#include "dsp/ProcessingSteps.h"
+#include "dsp/SampleConversion.h"
+#include "dsp/StereoSections.h"
+
+namespace kv {
+namespace {
+
+constexpr uint32_t kChunkFrames = 256;
+constexpr uint32_t kHistory = kHalfBandTaps;  // the ring's entries, oldest first
+
+// About 20 KB, on the audio thread's stack.
+struct Work {
+  __m128d z[kHistory + 2 * kChunkFrames];  // ring history, then the chunk's passes
+  __m128d decimated[kChunkFrames];
+  double trims[kChunkFrames];
+  uint32_t draws[2 + 2 * kChunkFrames];  // the previous left/right values, then the chunk's
+};
+
+// The sections of a band as (coefficient index, state index) in the order
+// they run; returns their count.
+int BandSections(const BufferSettings& s, int band, int (&section)[4], int (&state)[4]) {
+  if (band != 1 && band != 7) {
+    section[0] = band;
+    state[0] = StateIndexOfBand(band);
+    return 1;
+  }
+  const int first = band == 1 ? kB1First : kB7First;
+  const int base = band == 1 ? kB1StateBase : kB7StateBase;
+  const int repeats = RepeatsOfSlope(band == 1 ? s.b1Slope : s.b7Slope);
+  section[0] = first;
+  state[0] = base;
+  for (int r = 1; r <= repeats; ++r) {
+    section[r] = first + 1;
+    state[r] = base + r;
+  }
+  return 1 + repeats;
+}
+
+// A band that does not fade, in channel mode `mode`, over n passes.
+void RunSteadyBand(ProcessState& st, const BufferSettings& s, int band, int32_t mode, __m128d* z,
+                   uint32_t n) {
+  int section[4], state[4];
+  const int count = BandSections(s, band, section, state);
+  const bool midSide = mode == 4 || mode == 5;
+  if (midSide) ToMidSide(z, n);
+  for (int i = 0; i < count; ++i) {
+    const DigitalCoefficients& c = s.sections[section[i]];
+    switch (mode) {
+      case 1: RunSectionOnPairs(c, st.pathA[state[i]], st.pathB[state[i]], z, n); break;
+      case 2:
+      case 4: RunSectionOnLane(c, st.pathA[state[i]], z, n, 0); break;
+      case 3:
+      case 5: RunSectionOnLane(c, st.pathB[state[i]], z, n, 1); break;
+      default: break;
+    }
+  }
+  if (midSide) FromMidSide(z, n);
+}
+
+void RunBand(ProcessState& st, const BufferSettings& s, int band, __m128d* z, uint32_t n) {
+  double* values = reinterpret_cast<double*>(z);
+  uint32_t i = 0;
+  for (; i < n && st.fadeCounter[band] != 0; ++i) {
+    // Off and fading from off: skipped, and the counter does not run.
+    if (s.mode[band] == 0 && st.activeMode[band] == 0) return;
+    BandStep(st, s, band, values[2 * i], values[2 * i + 1]);
+  }
+  if (i == n) return;
+  st.activeMode[band] = s.mode[band];
+  RunSteadyBand(st, s, band, s.mode[band], z + i, n - i);
+}
+
+inline __m128d LoadFrame(const int32_t* frame) {
+  return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(frame)));
+}
+
+// Input frames as doubles plus the denormal guard; in high-quality mode every
+// frame is followed by its exact zero for the second pass.
+void ConvertInput(const int32_t* frames, uint32_t n, bool hq, __m128d* z) {
+  const __m128d guard = _mm_set1_pd(kDenormalGuard);
+  if (hq) {
+    for (uint32_t i = 0; i < n; ++i) {
+      z[2 * i] = _mm_add_pd(LoadFrame(frames + 2 * i), guard);
+      z[2 * i + 1] = _mm_setzero_pd();
+    }
+  } else {
+#pragma GCC unroll 4
+    for (uint32_t i = 0; i < n; ++i) z[i] = _mm_add_pd(LoadFrame(frames + 2 * i), guard);
+  }
+}
+
+void SelectMonitor(int32_t monitor, __m128d* y, uint32_t n) {
+  const __m128d half = _mm_set1_pd(0.5);
+  for (uint32_t i = 0; i < n; ++i) {
+    const __m128d l = _mm_unpacklo_pd(y[i], y[i]), r = _mm_unpackhi_pd(y[i], y[i]);
+    switch (monitor) {
+      case 2: y[i] = l; break;
+      case 3: y[i] = r; break;
+      case 4: y[i] = _mm_mul_pd(_mm_add_pd(l, r), half); break;
+      case 5: y[i] = _mm_mul_pd(_mm_sub_pd(l, r), half); break;
+      default: return;
+    }
+  }
+}
+
+// The rings, oldest entry first; and back, with the ring position where the
+// reference leaves it after `writes` more entries.
+void LoadHistory(const ProcessState& st, __m128d* z) {
+  const uint32_t p = static_cast<uint32_t>(st.ringPosition);
+  std::memcpy(z, st.ring + p, (kHistory - p) * sizeof(__m128d));
+  std::memcpy(z + (kHistory - p), st.ring, p * sizeof(__m128d));
+}
+
+void StoreHistory(ProcessState& st, const __m128d* z, uint32_t writes) {
+  const uint32_t p = (static_cast<uint32_t>(st.ringPosition) + writes % kHistory) % kHistory;
+  std::memcpy(st.ring + p, z, (kHistory - p) * sizeof(__m128d));
+  std::memcpy(st.ring, z + (kHistory - p), p * sizeof(__m128d));
+  st.ringPosition = static_cast<int>(p);
+}
+
+}  // namespace
+
+// The host may call with a stack aligned to 4 bytes only.
+__attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState& st, const BufferSettings& s,
+                                                                     Dither& dither, int32_t* frames,
+                                                                     uint32_t byteCount) {
+  if (byteCount == 0) return 0;
+  TakeFadeRestarts(st, s.fadeLength);
+  const bool hq = s.hq == 1;
+  const uint32_t passes = hq ? 2 : 1;
+  const uint32_t frameCount = byteCount / 8;
+  Work w;
+  if (hq) LoadHistory(st, w.z);
+  __m128d* const chunk = hq ? w.z + kHistory : w.z;
+  int32_t* out = frames;
+  uint32_t dropped = 0;
+  for (uint32_t start = 0; start < frameCount; start += kChunkFrames) {
+    const uint32_t n = frameCount - start < kChunkFrames ? frameCount - start : kChunkFrames;
+
+    uint32_t settled = 0;
+    for (; settled < n && st.trimCurrent != s.trimTarget; ++settled) {
+      SmoothTrim(st, s);
+      w.trims[settled] = st.trimCurrent;
+    }
+    if (settled < n) st.trimCurrent = s.trimTarget;
+
+    w.draws[0] = st.ditherPrevLeft;
+    w.draws[1] = st.ditherPrevRight;
+    dither.Fill24(w.draws + 2, 2 * n);
+    st.ditherPrevLeft = w.draws[2 * n];
+    st.ditherPrevRight = w.draws[2 * n + 1];
+
+    ConvertInput(frames + 2 * start, n, hq, chunk);
+    for (int band = 1; band <= 7; ++band) RunBand(st, s, band, chunk, passes * n);
+
+    uint32_t from = 0;
+    for (; from < n && st.latencyCount < st.latencyLimit; ++from) {
+      st.latencyCount += 8;
+      dropped += 8;
+    }
+    __m128d* y = chunk;
+    if (hq) {
+      // Dropped frames need no decimator output.
+      DecimatePairs(w.z, kHistory + 2 * from, n - from, w.decimated + from);
+      std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
+      y = w.decimated;
+    }
+    if (s.monitor >= 2) SelectMonitor(s.monitor, y + from, n - from);
+    // Frames before `settled` have their own trims, the rest the target.
+    const uint32_t split = from > settled ? from : settled;
+    if (from < split) RequantisePairs(y + from, split - from, w.trims + from, 0.0, w.draws + 2 * from, out);
+    out += 2 * (split - from);
+    RequantisePairs(y + split, n - split, nullptr, s.trimTarget, w.draws + 2 * split, out);
+    out += 2 * (n - split);
+  }
+  if (hq) StoreHistory(st, w.z, 2 * frameCount);
+  return DeliveredBytes(st, frameCount, dropped);
+}
+
+}  // namespace kv

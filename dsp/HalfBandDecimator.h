@@ -1,0 +1,17 @@
+// The half-band decimator on a linear history of doubled-rate pairs (left in
+// lane 0, right in lane 1): no ring arithmetic, and four outputs at a time
+// so their sums can overlap. Each output is formed exactly as on the ring:
+// 67 symmetric pairs added before multiplying, outermost first, from 0.0,
+// then the centre tap.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace kv {
+
+// out[i] for the window of 267 entries that ends at z[newest + 2 i].
+void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out);
+
+}  // namespace kv

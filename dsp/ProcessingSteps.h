@@ -1,0 +1,128 @@
+// The steps both buffer processors share, so that the fast one computes
+// exactly what the reference computes: section application, the band step
+// with its crossfade, trim smoothing, requantisation and the latency count.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "dsp/BufferSettings.h"
+#include "dsp/ProcessState.h"
+
+namespace kv {
+
+constexpr double kDenormalGuard = 1e-20;
+
+// Direct form I, evaluated in exactly this order.
+inline double RunSection(const DigitalCoefficients& c, SectionState& s, double e) {
+  double y = c.b0 * e + kDenormalGuard + c.b1 * s.x1 + c.b2 * s.x2 - c.a1 * s.y1 - c.a2 * s.y2;
+  s.x2 = s.x1;
+  s.x1 = e;
+  s.y2 = s.y1;
+  s.y1 = y;
+  return y;
+}
+
+// How often the repeated section of a cut band runs after its first section.
+inline int RepeatsOfSlope(int32_t slope) { return slope == 2 ? 1 : (slope == 3 ? 3 : 0); }
+
+inline double RunBandSections(const BufferSettings& s, SectionState* states, int band, double e) {
+  if (band == 1 || band == 7) {
+    int first = band == 1 ? kB1First : kB7First;
+    int base = band == 1 ? kB1StateBase : kB7StateBase;
+    int repeats = RepeatsOfSlope(band == 1 ? s.b1Slope : s.b7Slope);
+    double y = RunSection(s.sections[first], states[base], e);
+    for (int r = 1; r <= repeats; ++r) y = RunSection(s.sections[first + 1], states[base + r], y);
+    return y;
+  }
+  return RunSection(s.sections[band], states[StateIndexOfBand(band)], e);
+}
+
+// One band on one pass: mode bookkeeping, the paths its mode runs, the
+// crossfade from the dry input while the band's fade counter runs.
+inline void BandStep(ProcessState& st, const BufferSettings& s, int band, double& u, double& v) {
+  uint32_t f = st.fadeCounter[band];
+  int32_t wanted = s.mode[band];
+  double h = 0.0;
+  if (f != 0) {
+    double progress = static_cast<double>(f) / static_cast<double>(s.fadeLength);
+    if (wanted != 0) {
+      h = progress;
+      st.activeMode[band] = wanted;
+    } else {
+      h = 1.0 - progress;
+    }
+  } else {
+    st.activeMode[band] = wanted;
+  }
+  int32_t mode = st.activeMode[band];
+  if (mode == 0) return;
+  bool midSide = mode == 4 || mode == 5;
+  if (midSide) {
+    double m = (u + v) * 0.5, d = (u - v) * 0.5;
+    u = m;
+    v = d;
+  }
+  if (mode == 1 || mode == 2 || mode == 4) {
+    double y = RunBandSections(s, st.pathA, band, u);
+    u = f != 0 ? (1.0 - h) * y + h * u : y;
+  }
+  if (mode == 1 || mode == 3 || mode == 5) {
+    double y = RunBandSections(s, st.pathB, band, v);
+    v = f != 0 ? (1.0 - h) * y + h * v : y;
+  }
+  if (f != 0) st.fadeCounter[band] = f - 1;
+  if (midSide) {
+    double l = u + v, r = u - v;
+    u = l;
+    v = r;
+  }
+}
+
+inline void SmoothTrim(ProcessState& st, const BufferSettings& s) {
+  if (std::fabs(st.trimCurrent - s.trimTarget) > 0.01)
+    st.trimCurrent = s.trimTarget + s.trimCoefficient * (st.trimCurrent - s.trimTarget);
+  else
+    st.trimCurrent = s.trimTarget;
+}
+
+inline int32_t ToSample(double v, double trim, uint32_t fresh, uint32_t previous) {
+  // Clamped first: beyond the 64-bit range the conversion would be undefined,
+  // and every such value saturates the sample anyway.
+  constexpr double kLimit = 9.0e18;
+  double scaled = std::fmin(std::fmax(v * trim * 16777216.0, -kLimit), kLimit);
+  int64_t w = static_cast<int64_t>(scaled);
+  w = w + static_cast<int64_t>(fresh) - static_cast<int64_t>(previous) + 8388608;
+  int64_t sample = w >> 24;
+  // A wrapped sample would be a full-scale click; saturate instead.
+  if (sample > INT32_MAX) return INT32_MAX;
+  if (sample < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(sample);
+}
+
+inline void TakeFadeRestarts(ProcessState& st, uint32_t fadeLength) {
+  for (int band = 1; band <= 7; ++band) {
+    uint32_t requests = st.fadeRestartRequests[band].load(std::memory_order_relaxed);
+    if (requests != st.fadeRestartsTaken[band]) {
+      st.fadeRestartsTaken[band] = requests;
+      st.fadeCounter[band] = fadeLength;
+    }
+    // The shared fade length may have shrunk at another assignment's start.
+    if (st.fadeCounter[band] > fadeLength) st.fadeCounter[band] = fadeLength;
+  }
+}
+
+// The byte count a buffer of `frameCount` frames delivers once `dropped`
+// bytes of it went to the high-quality latency; ends the dropping.
+inline uint32_t DeliveredBytes(ProcessState& st, uint32_t frameCount, uint32_t dropped) {
+  uint32_t delivered = frameCount * 8;
+  if (st.latencyCount < st.latencyLimit) {
+    delivered = 0;
+  } else if (st.latencyCount == st.latencyLimit) {
+    delivered -= dropped;
+    st.latencyCount = st.latencyLimit + 1;
+  }
+  return delivered;
+}
+
+}  // namespace kv
