@@ -1,10 +1,8 @@
 // kvhost bench: the module through its exports on one minute of generated
 // audio (pink noise, then a sine sweep) for each named configuration of
 // bench/BenchConfigurations.h, printing the real-time factor.
-//
-// Words are set with command 104, which cannot set hq; the sample rate
-// chooses it instead, as a new assignment gets hq on at 50000 Hz and below
-// and off above: the hq-off rows run at 96000 Hz, the hq-on rows at 48000 Hz.
+// Every configuration runs at 48 kHz; the settings reach the module as a
+// restored chunk, as with kvhost's --set, so hq is set like any other word.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,13 +23,16 @@ int BenchCommand(int argc, char** argv) {
   std::printf("one minute of pink noise and sweep per configuration, %u-frame buffers, best of %ld runs\n",
               buffer, runs);
   std::printf("%-14s %-4s %7s %10s %17s\n", "configuration", "hq", "rate", "ns/frame", "real-time factor");
+  const uint32_t rate = 48000;
+  const StereoAudio input = PinkNoiseAndSweep(rate, 30.0, 1);
+  const double frames = static_cast<double>(input.samples.size() / 2);
   for (const bool hq : {false, true}) {
-    const uint32_t rate = hq ? 48000 : 96000;
-    const StereoAudio input = PinkNoiseAndSweep(rate, 30.0, 1);
-    const double frames = static_cast<double>(input.samples.size() / 2);
     for (const kv::bench::Configuration& c : kv::bench::Configurations()) {
       Session session(argv[0], rate, false);
-      for (const auto& [p, value] : kv::bench::Words(c)) session.module.SetWord(session.slot, p, value);
+      SettingsRequest request;
+      for (const auto& [p, value] : kv::bench::Words(c)) request.words.push_back({p, value});
+      request.words.push_back({kv::hq, hq ? 1 : 0});
+      ApplySettings(session.module, session.slot, request);
       double best = 1e300;
       for (long run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
