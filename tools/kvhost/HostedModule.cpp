@@ -72,7 +72,7 @@ int32_t HostedModule::Command(int32_t command) { return handler_(command); }
 
 int32_t HostedModule::Create(int32_t channel) {
   record_.cmdSlot = 4;
-  record_.cmdChannel = channel_ = channel;
+  record_.cmdChannel = channel;
   handler_(8);
   return record_.newSlot;
 }
@@ -107,14 +107,6 @@ uint32_t HostedModule::Process(int32_t slot, int32_t* frames, uint32_t byteCount
 void HostedModule::ChangePosition(uint32_t position) {
   record_.playPosition = position;
   position_();
-}
-
-void HostedModule::SetWord(int32_t slot, int32_t p, int32_t value) {
-  record_.cmdSlot = slot;
-  record_.cmdChannel = channel_;
-  record_.cmdIndex = p;
-  record_.cmdValue = value;
-  handler_(104);
 }
 
 const std::vector<uint32_t>& HostedModule::ReceivedCodes() const { return receivedCodes; }

@@ -30,8 +30,6 @@ class HostedModule {
   // Processes one buffer in place; returns the byte count delivered.
   uint32_t Process(int32_t slot, int32_t* frames, uint32_t byteCount, uint32_t position);
   void ChangePosition(uint32_t position);
-  // Command 104: one live word of the last created assignment set and applied.
-  void SetWord(int32_t slot, int32_t p, int32_t value);
 
   kv::FxPlugInInfo& Record() { return record_; }
   std::vector<uint8_t>& ChunkBuffer() { return chunk_; }
@@ -48,7 +46,6 @@ class HostedModule {
   void(__attribute__((stdcall)) * process_)(int32_t, int32_t*) = nullptr;
   void(__attribute__((stdcall)) * position_)() = nullptr;
   kv::FxPlugInInfo record_{};
-  int32_t channel_ = 0;
   std::vector<uint8_t> chunk_ = std::vector<uint8_t>(kv::kChunkBufferBytes);
 };
 
