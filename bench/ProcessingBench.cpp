@@ -22,6 +22,7 @@
 #include "bench/BenchConfigurations.h"
 #include "dsp/BufferProcessor.h"
 #include "params/ApplyParameter.h"
+#include "params/OfflineEnvironment.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -33,17 +34,6 @@ namespace kv::bench {
 namespace {
 
 constexpr uint32_t kRate = 48000;
-
-class QuietEnvironment final : public ApplyEnvironment {
- public:
-  uint32_t SampleRate() const override { return kRate; }
-  int32_t TransportState() const override { return 1; }
-  void LockDrawing() override {}
-  void UnlockDrawing() override {}
-  void NotifyParameterApplied() override {}
-  void RefreshMeterArea(int) override {}
-  void ComputeResponse(int, int) override {}
-};
 
 using Processor = uint32_t (*)(ProcessState&, const BufferSettings&, Dither&, int32_t*, uint32_t);
 
@@ -60,7 +50,7 @@ struct Assignment {
     for (int p = 0; p < kParamCount; ++p) live.Set(p, Info(p).defaultValue);
     for (const auto& [p, value] : Words(c)) live.Set(p, value);
     live.Set(kv::hq, hq ? 1 : 0);
-    QuietEnvironment env;
+    OfflineEnvironment env(kRate, 1);
     ApplyParameter(env, 0, AssignmentParams{live, derived, coefficients, process}, -1);
     const uint32_t fade = static_cast<uint32_t>(0.02 * kRate);
     settings.fadeLength = hq ? 2 * fade : fade;
