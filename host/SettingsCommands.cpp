@@ -54,7 +54,6 @@ AssignmentRecord RecordOf(Assignment& a, int slot) {
 
 }  // namespace
 
-// Until the editor exists there is no window to describe.
 void Module::RestoreSettings() {
   const int32_t slot = info->cmdSlot;
   const std::span<uint8_t> buffer = ChunkBufferOf(*info);
