@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "dsp/BufferProcessor.h"
+#include "dsp/ChunkStages.h"
 #include "dsp/HalfBandDecimator.h"
 #include "dsp/ProcessingSteps.h"
 #include "dsp/SampleConversion.h"
@@ -32,60 +33,6 @@ struct Work {
   uint32_t draws[2 + 2 * kChunkFrames];  // the previous left/right values, then the chunk's
 };
 
-// The sections of a band as (coefficient index, state index) in the order
-// they run; returns their count.
-int BandSections(const BufferSettings& s, int band, int (&section)[4], int (&state)[4]) {
-  if (band != 1 && band != 7) {
-    section[0] = band;
-    state[0] = StateIndexOfBand(band);
-    return 1;
-  }
-  const int first = band == 1 ? kB1First : kB7First;
-  const int base = band == 1 ? kB1StateBase : kB7StateBase;
-  const int repeats = RepeatsOfSlope(band == 1 ? s.b1Slope : s.b7Slope);
-  section[0] = first;
-  state[0] = base;
-  for (int r = 1; r <= repeats; ++r) {
-    section[r] = first + 1;
-    state[r] = base + r;
-  }
-  return 1 + repeats;
-}
-
-// A band that does not fade, in channel mode `mode`, over n passes.
-void RunSteadyBand(ProcessState& st, const BufferSettings& s, int band, int32_t mode, __m128d* z,
-                   uint32_t n) {
-  int section[4], state[4];
-  const int count = BandSections(s, band, section, state);
-  const bool midSide = mode == 4 || mode == 5;
-  if (midSide) ToMidSide(z, n);
-  for (int i = 0; i < count; ++i) {
-    const DigitalCoefficients& c = s.sections[section[i]];
-    switch (mode) {
-      case 1: RunSectionOnPairs(c, st.pathA[state[i]], st.pathB[state[i]], z, n); break;
-      case 2:
-      case 4: RunSectionOnLane(c, st.pathA[state[i]], z, n, 0); break;
-      case 3:
-      case 5: RunSectionOnLane(c, st.pathB[state[i]], z, n, 1); break;
-      default: break;
-    }
-  }
-  if (midSide) FromMidSide(z, n);
-}
-
-void RunBand(ProcessState& st, const BufferSettings& s, int band, __m128d* z, uint32_t n) {
-  double* values = reinterpret_cast<double*>(z);
-  uint32_t i = 0;
-  for (; i < n && st.fadeCounter[band] != 0; ++i) {
-    // Off and fading from off: skipped, and the counter does not run.
-    if (s.mode[band] == 0 && st.activeMode[band] == 0) return;
-    BandStep(st, s, band, values[2 * i], values[2 * i + 1]);
-  }
-  if (i == n) return;
-  st.activeMode[band] = s.mode[band];
-  RunSteadyBand(st, s, band, s.mode[band], z + i, n - i);
-}
-
 inline __m128d LoadFrame(const int32_t* frame) {
   return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(frame)));
 }
@@ -102,20 +49,6 @@ void ConvertInput(const int32_t* frames, uint32_t n, bool hq, __m128d* z) {
   } else {
 #pragma GCC unroll 4
     for (uint32_t i = 0; i < n; ++i) z[i] = _mm_add_pd(LoadFrame(frames + 2 * i), guard);
-  }
-}
-
-void SelectMonitor(int32_t monitor, __m128d* y, uint32_t n) {
-  const __m128d half = _mm_set1_pd(0.5);
-  for (uint32_t i = 0; i < n; ++i) {
-    const __m128d l = _mm_unpacklo_pd(y[i], y[i]), r = _mm_unpackhi_pd(y[i], y[i]);
-    switch (monitor) {
-      case 2: y[i] = l; break;
-      case 3: y[i] = r; break;
-      case 4: y[i] = _mm_mul_pd(_mm_add_pd(l, r), half); break;
-      case 5: y[i] = _mm_mul_pd(_mm_sub_pd(l, r), half); break;
-      default: return;
-    }
   }
 }
 

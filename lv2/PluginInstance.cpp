@@ -1,0 +1,268 @@
+#include "lv2/PluginInstance.h"
+
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "dsp/BufferProcessor.h"
+#include "dsp/ProcessingSteps.h"
+#include "lv2/PortMapping.h"
+#include "params/ApplyParameter.h"
+#include "params/ParamTable.h"
+
+namespace kv {
+namespace {
+
+constexpr double kMeterFallDbPerSecond = 20.0;
+
+inline double Toward(double gain, double target, double step) {
+  return gain < target ? std::fmin(gain + step, target) : std::fmax(gain - step, target);
+}
+
+// The largest magnitude of x[0 .. n) and `peak`, four at a time.
+float Peak(const float* x, uint32_t n, float peak) {
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  __m128 m = _mm_set1_ps(peak);
+  uint32_t i = 0;
+  for (; i + 4 <= n; i += 4) m = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(x + i), magnitude), m);
+  m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+  m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
+  float result = _mm_cvtss_f32(m);
+  for (; i < n; ++i) result = std::fmax(result, std::fabs(x[i]));
+  return result;
+}
+
+}  // namespace
+
+bool PluginInstance::RateSupported(double sampleRate) {
+  return sampleRate >= kLowestRate && sampleRate <= kHighestRate;
+}
+
+PluginInstance::PluginInstance(uint32_t sampleRate)
+    : rate_(sampleRate),
+      switchFrames_(std::max<uint32_t>(1, static_cast<uint32_t>(0.02 * sampleRate))),
+      env_(sampleRate, 1) {
+  for (int p = 0; p < kParamCount; ++p) {
+    live_.Set(p, Info(p).defaultValue);
+    heldMemory_[p] = Info(p).defaultValue;
+  }
+  std::fill(std::begin(lastSeen_), std::end(lastSeen_), std::numeric_limits<float>::quiet_NaN());
+  ApplyParameter(env_, 0, Params(), -1);
+  work_.ClearHistory();
+  // Seeded like the module's generator.
+  dither_.Seed(static_cast<uint32_t>(std::time(nullptr)));
+}
+
+void PluginInstance::ConnectPort(uint32_t index, void* data) {
+  if (index >= static_cast<uint32_t>(kPortCount)) return;
+  const PortInfo& port = PortAt(static_cast<int>(index));
+  switch (port.role) {
+    case PortRole::AudioIn: audioIn_[port.channel] = static_cast<const float*>(data); break;
+    case PortRole::AudioOut: audioOut_[port.channel] = static_cast<float*>(data); break;
+    default: control_[index] = static_cast<float*>(data); break;
+  }
+}
+
+void PluginInstance::Activate() { starting_ = true; }
+
+void PluginInstance::Run(uint32_t frames) {
+  ReadPorts();
+  if (starting_) Start();
+  TakeSettings();
+  if (audioIn_[0] != nullptr && audioIn_[1] != nullptr && audioOut_[0] != nullptr && audioOut_[1] != nullptr) {
+    peak_[0] = peak_[1] = 0.0f;
+    for (uint32_t done = 0, n = 0; done < frames; done += n) {
+      n = std::min(frames - done, kFloatChunkFrames);
+      if (switchPending_ && switchGain_ == 0.0) {
+        SwitchQuality(wantedQuality_.load(std::memory_order_relaxed));
+        TakeSettings();
+      }
+      ProcessChunk(audioIn_[0] + done, audioIn_[1] + done, audioOut_[0] + done, audioOut_[1] + done, n);
+    }
+    UpdateMeters(frames);
+  }
+  for (int k = 0; k < kPortCount; ++k)
+    if (PortAt(k).role == PortRole::Latency && control_[k] != nullptr)
+      *control_[k] = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
+}
+
+void PluginInstance::ReadPorts() {
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortInfo& port = PortAt(k);
+    const bool input = port.role == PortRole::Word || port.role == PortRole::Enabled || port.role == PortRole::Dither;
+    if (!input || control_[k] == nullptr) continue;
+    const float x = *control_[k];
+    if (!std::isfinite(x) || x == lastSeen_[k]) continue;
+    lastSeen_[k] = x;
+    if (port.role == PortRole::Dither) {
+      ditherOn_ = x > 0.0f;
+    } else if (const auto v = WordOfPortValue(port.word, x)) {
+      ChangeWord(port.word, *v);
+    }
+  }
+}
+
+void PluginInstance::ChangeWord(int p, int32_t v) {
+  if (p == hq) {
+    RequestQuality(v);
+    return;
+  }
+  if (live_.Get(p) == v) return;
+  live_.Set(p, v);
+  // Bypass is this instance's crossfade, not the module's.
+  if (p != bypass) ApplyParameter(env_, 0, Params(), p);
+}
+
+void PluginInstance::RequestQuality(int32_t v) {
+  wantedQuality_.store(v, std::memory_order_relaxed);
+  if (starting_) {
+    if (live_.Get(hq) != v) {
+      live_.Set(hq, v);
+      ApplyParameter(env_, 0, Params(), hq);
+    }
+    return;
+  }
+  // Switching back during the fade-out just fades in again.
+  switchPending_ = v != live_.Get(hq);
+}
+
+void PluginInstance::SwitchQuality(int32_t v) {
+  live_.Set(hq, v);
+  Start();
+  switchPending_ = false;
+}
+
+void PluginInstance::Start() {
+  ApplyParameter(env_, 0, Params(), -1);
+  const double rate = static_cast<double>(rate_);
+  trimCoefficient_ = std::exp(-4.6051702 / (0.02 * rate));
+  const uint32_t fade = static_cast<uint32_t>(0.02 * rate);
+  fadeLength_ = live_.Get(hq) == 1 ? 2 * fade : fade;
+  int32_t modes[8] = {};
+  for (int band = 1; band <= 7; ++band) modes[band] = LiveWord(live_, ModeParam(band));
+  PrepareForStart(process_, modes, derived_.trimTarget.load(std::memory_order_relaxed), 0);
+  work_.ClearHistory();
+  std::memset(dryLine_, 0, sizeof dryLine_);
+  if (starting_) {
+    enabledGain_ = live_.Get(bypass) == 0 ? 1.0 : 0.0;
+    switchGain_ = 1.0;
+    switchPending_ = false;
+  }
+  starting_ = false;
+}
+
+void PluginInstance::TakeSettings() {
+  BufferSettings& s = settings_;
+  for (int band = 1; band <= 7; ++band) s.mode[band] = LiveWord(live_, ModeParam(band));
+  s.b1Slope = LiveWord(live_, b1Slope);
+  s.b7Slope = LiveWord(live_, b7Slope);
+  s.monitor = LiveWord(live_, monitor);
+  s.hq = LiveWord(live_, hq);
+  s.trimTarget = derived_.trimTarget.load(std::memory_order_relaxed);
+  s.trimCoefficient = trimCoefficient_;
+  s.fadeLength = fadeLength_;
+  coefficients_.Snapshot(s.sections);
+  TakeFadeRestarts(process_, fadeLength_);
+}
+
+void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                  uint32_t n) {
+  const bool bypassed = live_.Get(bypass) != 0;
+  const bool plain = enabledGain_ == 1.0 && !bypassed && switchGain_ == 1.0 && !switchPending_;
+  // The dry signal in step with the processed one; read before the output
+  // is written, which may be the input.
+  const float* dry[2] = {dryLine_[0], dryLine_[1]};
+  if (settings_.hq == 1) {
+    // The line holds the last kHqLatencyFrames inputs, then this chunk's.
+    std::memcpy(dryLine_[0] + kHqLatencyFrames, inLeft, n * sizeof(float));
+    std::memcpy(dryLine_[1] + kHqLatencyFrames, inRight, n * sizeof(float));
+  } else if (!plain) {
+    std::memcpy(dryLine_[0], inLeft, n * sizeof(float));
+    std::memcpy(dryLine_[1], inRight, n * sizeof(float));
+  }
+  Dither* dither = ditherOn_ ? &dither_ : nullptr;
+  if (plain) {
+    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, outLeft, outRight, n);
+  } else {
+    float wet[2][kFloatChunkFrames];
+    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, wet[0], wet[1], n);
+    const double step = 1.0 / switchFrames_;
+    const double enabledTarget = bypassed ? 0.0 : 1.0, switchTarget = switchPending_ ? 0.0 : 1.0;
+    for (uint32_t i = 0; i < n; ++i) {
+      enabledGain_ = Toward(enabledGain_, enabledTarget, step);
+      switchGain_ = Toward(switchGain_, switchTarget, step);
+      const double g = enabledGain_, m = switchGain_;
+      outLeft[i] = static_cast<float>(m * (g * wet[0][i] + (1.0 - g) * dry[0][i]));
+      outRight[i] = static_cast<float>(m * (g * wet[1][i] + (1.0 - g) * dry[1][i]));
+    }
+  }
+  if (settings_.hq == 1) {
+    std::memmove(dryLine_[0], dryLine_[0] + n, kHqLatencyFrames * sizeof(float));
+    std::memmove(dryLine_[1], dryLine_[1] + n, kHqLatencyFrames * sizeof(float));
+  }
+  peak_[0] = Peak(outLeft, n, peak_[0]);
+  peak_[1] = Peak(outRight, n, peak_[1]);
+}
+
+// Peak meters that fall back slowly, so a host that reads them less often
+// than it runs the plug-in still sees every peak.
+void PluginInstance::UpdateMeters(uint32_t frames) {
+  const double fall = kMeterFallDbPerSecond * frames / rate_;
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortInfo& port = PortAt(k);
+    if (port.role != PortRole::Meter) continue;
+    const int c = port.channel;
+    const double db = peak_[c] > 0.0f ? 20.0 * std::log10(static_cast<double>(peak_[c])) : kMeterFloorDb;
+    const double level = std::fmax(db, meterDb_[c] - fall);
+    meterDb_[c] = static_cast<float>(std::fmin(std::fmax(level, kMeterFloorDb), kMeterCeilingDb));
+    if (control_[k] != nullptr) *control_[k] = meterDb_[c];
+  }
+}
+
+AssignmentRecord PluginInstance::Record() const {
+  AssignmentRecord r;
+  r.bypass = live_.Get(bypass);
+  r.hq = wantedQuality_.load(std::memory_order_relaxed);
+  r.abSelect = live_.Get(abSelect);
+  int32_t* active = r.abSelect != 0 ? r.memoryB : r.memoryA;
+  int32_t* held = r.abSelect != 0 ? r.memoryA : r.memoryB;
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) {
+    active[p] = live_.Get(p);
+    held[p] = heldMemory_[p];
+  }
+  return r;
+}
+
+size_t PluginInstance::SaveText(std::span<char> out) const { return FormatPresetText(Record(), out); }
+
+bool PluginInstance::RestoreText(std::span<const uint8_t> text, PresetStatus& status) {
+  AssignmentRecord r = Record();
+  if (!ParsePresetText(text, r, status)) return false;
+  const int32_t* active = r.abSelect != 0 ? r.memoryB : r.memoryA;
+  const int32_t* held = r.abSelect != 0 ? r.memoryA : r.memoryB;
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) heldMemory_[p] = held[p];
+  ChangeWord(abSelect, r.abSelect);
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) ChangeWord(p, active[p]);
+  ChangeWord(bypass, r.bypass);
+  // The ports' present values count as seen: the restored settings stand
+  // until a port changes.
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortRole role = PortAt(k).role;
+    if ((role == PortRole::Word || role == PortRole::Enabled) && control_[k] != nullptr && std::isfinite(*control_[k]))
+      lastSeen_[k] = *control_[k];
+  }
+  wantedQuality_.store(r.hq, std::memory_order_relaxed);
+  if (starting_) {
+    RequestQuality(r.hq);
+  } else {
+    if (r.hq != live_.Get(hq)) SwitchQuality(r.hq);
+    switchPending_ = false;
+  }
+  return true;
+}
+
+}  // namespace kv

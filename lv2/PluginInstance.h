@@ -1,0 +1,110 @@
+// One instance of the plug-in, apart from the LV2 calls that drive it: the
+// assignment's words, designs and processing state, the ports, bypass and
+// quality switching, meters and the saved state as preset text.
+//
+// Port values are read at the start of every run. A word that changed is
+// applied like an edit in the module: only its band is redesigned, and the
+// coefficients are handed over whole; a channel mode change crossfades. The
+// first run after activation applies the ports and then starts, as the
+// module starts an assignment with its settings in place. Restored settings
+// stand until a port changes after them (a host that restores the ports
+// too gives them the same values).
+//
+// Bypass crossfades between the processed and the dry signal (delayed like
+// the processed one) over 20 ms, and the filters keep running meanwhile so
+// that switching back is clean. A high-quality change alters the delay and
+// the processing rate: the output fades out over 20 ms, the processing
+// starts afresh at the new rate, and fades back in.
+//
+// Threads: run() and every port change on the audio thread; SaveText may
+// run concurrently with it (it reads whole atomic words and what only
+// RestoreText writes); RestoreText never runs concurrently with run().
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "dsp/CoefficientStore.h"
+#include "dsp/Dither.h"
+#include "dsp/ProcessState.h"
+#include "lv2/FloatProcessor.h"
+#include "lv2/PortTable.h"
+#include "params/DerivedValues.h"
+#include "params/OfflineEnvironment.h"
+#include "params/ParamBlock.h"
+#include "settings/PresetText.h"
+
+namespace kv {
+
+class PluginInstance {
+ public:
+  // The rates the module runs at.
+  static constexpr uint32_t kLowestRate = 8000, kHighestRate = 768000;
+  static bool RateSupported(double sampleRate);
+
+  explicit PluginInstance(uint32_t sampleRate);
+
+  void ConnectPort(uint32_t index, void* data);
+  void Activate();
+  void Run(uint32_t frames);
+
+  // The state as preset text; returns its length, 0 when `out` is too small.
+  size_t SaveText(std::span<char> out) const;
+  // Takes the text's settings; a refused text changes nothing and `status`
+  // says why.
+  bool RestoreText(std::span<const uint8_t> text, PresetStatus& status);
+
+  // The dither generator, so tests can make its sequence repeatable.
+  Dither& NoiseSource() { return dither_; }
+  int32_t Word(int p) const { return live_.Get(p); }
+
+ private:
+  AssignmentParams Params() { return {live_, derived_, coefficients_, process_}; }
+  AssignmentRecord Record() const;
+  void ReadPorts();
+  void ChangeWord(int p, int32_t v);
+  void RequestQuality(int32_t v);
+  void SwitchQuality(int32_t v);
+  void Start();
+  void TakeSettings();
+  void ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight, uint32_t n);
+  void UpdateMeters(uint32_t frames);
+
+  const uint32_t rate_;
+  const uint32_t switchFrames_;  // 20 ms
+  OfflineEnvironment env_;
+  ParamBlock live_;
+  DerivedValues derived_;
+  CoefficientStore coefficients_;
+  ProcessState process_;
+  Dither dither_;
+  BufferSettings settings_;
+  FloatWork work_;
+  double trimCoefficient_ = 0.0;
+  uint32_t fadeLength_ = 0;
+
+  // The A/B memory that is not live, words 1..33; only RestoreText writes it.
+  int32_t heldMemory_[kParamCount] = {};
+  std::atomic<int32_t> wantedQuality_{0};
+
+  const float* audioIn_[2] = {};
+  float* audioOut_[2] = {};
+  float* control_[kPortCount] = {};
+  float lastSeen_[kPortCount];
+
+  bool starting_ = true;
+  bool ditherOn_ = false;
+  double enabledGain_ = 1.0;  // 1 processed, 0 dry
+  double switchGain_ = 1.0;   // 0 at the moment the quality switches
+  bool switchPending_ = false;
+
+  // The dry signal of a chunk in step with the processed one; in
+  // high-quality mode after the delayed inputs.
+  float dryLine_[2][kHqLatencyFrames + kFloatChunkFrames] = {};
+  float peak_[2] = {};
+  float meterDb_[2] = {kMeterFloorDb, kMeterFloorDb};
+};
+
+}  // namespace kv

@@ -1,0 +1,205 @@
+// The audio-thread contract: any block size gives the same output, run()
+// never allocates whatever the ports do, every enumeration value runs, and
+// bypass and quality changes are free of clicks.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "lv2/PortMapping.h"
+#include "lv2/PortTable.h"
+#include "params/ParamTable.h"
+#include "tests/lv2/LilvHost.h"
+#include "tests/lv2/Signals.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+
+void* Allocate(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = static_cast<std::size_t>(alignment);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
+void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace kv {
+namespace {
+
+constexpr uint32_t kRate = 48000;
+constexpr char kBusy[] =
+    "b1Mode=M b1Freq=35 b1Slope=48 b2Mode=LR b2Type=shelf b2Gain=4.00 b3Mode=S b3Gain=-6.00 b4Mode=L "
+    "b4Gain=9.00 b5Mode=R b5Type=peak b5Gain=3.25 b6Mode=LR b6Gain=-2.00 b7Mode=LR b7Freq=15k0 b7Slope=24 "
+    "trim=-1.75 hq=on";
+
+std::vector<float> Render(test::LilvHost& host, const std::vector<float>& in, const std::vector<uint32_t>& blocks) {
+  test::Lv2Instance lv2(host, kRate);
+  test::SetPorts(lv2, kBusy);
+  const size_t frames = in.size() / 2;
+  std::vector<float> l(frames), r(frames);
+  for (size_t i = 0; i < frames; ++i) l[i] = in[2 * i], r[i] = in[2 * i + 1];
+  for (size_t done = 0, b = 0; done < frames; ++b) {
+    const size_t n = std::min<size_t>(blocks[b % blocks.size()], frames - done);
+    lv2.Process(l.data() + done, r.data() + done, l.data() + done, r.data() + done, n, static_cast<uint32_t>(n));
+    done += n;
+  }
+  std::vector<float> out(in.size());
+  for (size_t i = 0; i < frames; ++i) out[2 * i] = l[i], out[2 * i + 1] = r[i];
+  return out;
+}
+
+TEST(Lv2RealTime, AnyBlockSizeGivesTheSameOutput) {
+  test::LilvHost host;
+  const std::vector<float> in = test::ToFloat(test::TestSignal24(20000, kRate));
+  const std::vector<float> reference = Render(host, in, {8192});
+  for (const std::vector<uint32_t>& blocks :
+       std::vector<std::vector<uint32_t>>{{1}, {31}, {256}, {4096}, {1, 8192, 7, 300, 2}}) {
+    SCOPED_TRACE(blocks.front());
+    EXPECT_EQ(Render(host, in, blocks), reference);
+  }
+}
+
+TEST(Lv2RealTime, RunAllocatesNothing) {
+  test::LilvHost host;
+  test::Lv2Instance lv2(host, kRate);
+  const std::vector<float> noise = test::ToFloat(test::TestSignal24(8192, kRate));
+  std::vector<float> l(8192), r(8192);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Resolve every port pointer before counting (lilv looks symbols up).
+  std::vector<float*> ports;
+  for (int k = 0; k < kPortCount; ++k)
+    ports.push_back(PortAt(k).role == PortRole::AudioIn || PortAt(k).role == PortRole::AudioOut
+                        ? nullptr
+                        : &lv2.Control(PortAt(k).symbol));
+  counting = true;
+  const uint32_t blocks[] = {1, 7, 256, 1000, 8192, 31, 4096};
+  for (int round = 0; round < 40; ++round) {
+    // A different word, value and block every round: designs, mode fades,
+    // quality switches, bypass, dither, values out of range and NaN.
+    for (int k = 0; k < kPortCount; ++k) {
+      if (ports[k] == nullptr || PortAt(k).role == PortRole::Latency || PortAt(k).role == PortRole::Meter) continue;
+      if ((k + round) % 5 != 0) continue;
+      const float choices[] = {0.0f, 1.0f, 3.0f, 50.0f, 2500.0f, -30.0f, nan, 0.5f};
+      *ports[k] = choices[(k * 3 + round) % 8];
+    }
+    const uint32_t n = blocks[round % 7];
+    for (uint32_t i = 0; i < n; ++i) l[i] = noise[2 * i], r[i] = noise[2 * i + 1];
+    lv2.Process(l.data(), r.data(), l.data(), r.data(), n, n);
+  }
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+}
+
+// Every value of every enumeration, in both qualities: finite, bounded
+// output, and the latency the quality has.
+TEST(Lv2RealTime, EveryEnumerationValueRuns) {
+  test::LilvHost host;
+  const std::vector<float> in = test::ToFloat(test::TestSignal24(4096, kRate));
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortInfo& port = PortAt(k);
+    if (port.role != PortRole::Word) continue;
+    const ParamInfo& info = Info(port.word);
+    const bool enumeration =
+        info.kind == ParamKind::Mode || info.kind == ParamKind::Type ||
+        (info.kind == ParamKind::Table && (info.table == ValueTable::Slope || info.table == ValueTable::Channel));
+    if (!enumeration) continue;
+    for (int32_t v = info.minimum; v <= info.maximum; ++v) {
+      for (const char* quality : {"hq=off", "hq=on"}) {
+        SCOPED_TRACE(std::string(port.symbol) + "=" + ValueToText(port.word, v) + " " + quality);
+        test::Lv2Instance lv2(host, kRate);
+        test::SetPorts(lv2, std::string(kBusy) + " " + quality);
+        lv2.Control(port.symbol) = static_cast<float>(PortValueOfWord(port.word, v));
+        float peak = 0.0f;
+        for (float x : lv2.ProcessInterleaved(in, 512)) peak = std::fmax(peak, std::isfinite(x) ? std::fabs(x) : 1e9f);
+        EXPECT_LT(peak, 8.0f);
+        EXPECT_EQ(lv2.Control("latency"), std::string(quality) == "hq=on" ? 67.0f : 0.0f);
+        EXPECT_GT(lv2.Control("meter_l"), -90.0f);
+      }
+    }
+  }
+}
+
+TEST(Lv2RealTime, RateOutsideTheModulesIsRefusedWithAMessage) {
+  test::LilvHost host;
+  test::Lv2Instance lv2(host, 4000);
+  EXPECT_FALSE(lv2.Valid());
+  EXPECT_NE(host.log.find("4000 Hz is outside the 8000..768000 Hz"), std::string::npos) << host.log;
+}
+
+TEST(Lv2RealTime, NaNPortValueIsIgnored) {
+  test::LilvHost host;
+  test::Lv2Instance lv2(host, kRate);
+  std::vector<float> silence(64, 0.0f);
+  lv2.Control("b4Gain") = 6.0f;
+  lv2.ProcessInterleaved(silence, 32);
+  lv2.Control("b4Gain") = std::numeric_limits<float>::quiet_NaN();
+  lv2.ProcessInterleaved(silence, 32);
+  EXPECT_NE(lv2.SettingsText().find("b4Gain = 6.00"), std::string::npos);
+}
+
+// The largest step between neighbouring samples, a click's signature.
+float LargestStep(const std::vector<float>& x, size_t from, size_t to) {
+  float m = 0.0f;
+  for (size_t i = from + 2; i < to; i += 2) m = std::fmax(m, std::fabs(x[i] - x[i - 2]));
+  return m;
+}
+
+// Bypass fades to the dry signal (delayed by the reported latency) and back;
+// a quality change fades out and in. Neither steps harder than the signal.
+TEST(Lv2RealTime, BypassAndQualityChangesAreClickFree) {
+  test::LilvHost host;
+  const size_t frames = 48000;
+  std::vector<float> in(2 * frames);
+  for (size_t i = 0; i < frames; ++i) in[2 * i] = in[2 * i + 1] = static_cast<float>(0.25 * std::sin(0.1309 * i));
+  for (const char* quality : {"hq=off", "hq=on"}) {
+    SCOPED_TRACE(quality);
+    test::Lv2Instance lv2(host, kRate);
+    test::SetPorts(lv2, std::string("b4Mode=LR b4Freq=1k0 b4Gain=12.00 ") + quality);
+    const size_t latency = std::string(quality) == "hq=on" ? 67 : 0;
+    std::vector<float> out(2 * frames);
+    auto run = [&](size_t from, size_t to) {
+      const std::vector<float> part(in.begin() + 2 * from, in.begin() + 2 * to);
+      const std::vector<float> y = lv2.ProcessInterleaved(part, 256);
+      std::copy(y.begin(), y.end(), out.begin() + 2 * from);
+    };
+    run(0, 12000);
+    lv2.Control("enabled") = 0.0f;
+    run(12000, 24000);
+    lv2.Control("enabled") = 1.0f;
+    lv2.Control("hq") = std::string(quality) == "hq=on" ? 0.0f : 1.0f;
+    run(24000, 48000);
+    const float steady = LargestStep(out, 2 * 6000, 2 * 12000);
+    EXPECT_GT(steady, 4.0f * LargestStep(in, 0, 2 * 6000) * 0.9f) << "a +12 dB peak on the tone";
+    EXPECT_LE(LargestStep(out, 2 * 11000, 2 * 48000), steady * 1.01f);
+    for (size_t i = 2 * 14000; i < 2 * 24000; ++i) ASSERT_EQ(out[i], in[i - 2 * latency]) << "fully bypassed";
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,110 @@
+// The saved state is the preset text with both A/B memories: a host project
+// reopens as it was, and a damaged or foreign state changes nothing.
+#include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "lv2/Lv2Uris.h"
+#include "tests/lv2/LilvHost.h"
+
+namespace kv {
+namespace {
+
+// Memory B active, memory A different from it, hq and bypass on, the graph
+// range (which has no port) away from its default.
+constexpr char kSettings[] =
+    "KARVELO EQUALIZER PRESET 003\n"
+    "bypass = on\n"
+    "b2Mode = M\nb2Gain = 4.50\nb4Mode = LR\nb4Freq = 2k5\ngraphRange = 24\n"
+    "hq = on\nabSelect = B\n"
+    "[B]\n"
+    "b1Mode = LR\nb1Freq = 40\nb1Slope = 48\nb5Mode = S\nb5Gain = -3.25\nb5Width = 0.7\ntrim = -1.50\n";
+
+class Lv2State : public ::testing::Test {
+ protected:
+  test::LilvHost host;
+  LV2_State_Status Restore(const std::string& text, const char* type = LV2_ATOM__String) {
+    return instance.RestoreProperty(text.c_str(), text.size() + 1, host.Map(type));
+  }
+  test::Lv2Instance instance{host, 48000};
+};
+
+TEST_F(Lv2State, SettingsTextHoldsBothMemories) {
+  ASSERT_EQ(Restore(kSettings), LV2_STATE_SUCCESS) << host.log;
+  const std::string saved = instance.SettingsText();
+  EXPECT_NE(saved.find("abSelect = B\n[B]\n"), std::string::npos) << saved;
+  // Live words come from memory B; memory A is kept as it was given.
+  for (const char* line : {"b2Gain = 4.50", "b4Freq = 2k5", "graphRange = 24", "hq = on", "bypass = on"})
+    EXPECT_NE(saved.substr(0, saved.find("[B]")).find(line), std::string::npos) << line;
+  for (const char* line : {"b1Freq = 40", "b1Slope = 48", "b5Gain = -3.25", "trim = -1.50"})
+    EXPECT_NE(saved.substr(saved.find("[B]")).find(line), std::string::npos) << line;
+}
+
+TEST_F(Lv2State, HostRoundTripReopensExactly) {
+  ASSERT_EQ(Restore(kSettings), LV2_STATE_SUCCESS);
+  instance.Control("b6Mode") = 2.0f;  // a port change after the restore is part of the state too
+  instance.Control("b6Gain") = 7.3f;
+  std::vector<float> silence(512, 0.0f);
+  instance.ProcessInterleaved(silence, 256);
+  const std::string before = instance.SettingsText();
+  const std::string project = instance.SaveState();
+  ASSERT_FALSE(project.empty());
+
+  test::Lv2Instance reopened(host, 48000);
+  ASSERT_TRUE(reopened.RestoreState(project));
+  reopened.ProcessInterleaved(silence, 256);
+  EXPECT_EQ(reopened.SettingsText(), before);
+  EXPECT_NE(before.find("b6Gain = 7.25"), std::string::npos) << before;
+}
+
+TEST_F(Lv2State, DamagedOrForeignStateIsRefused) {
+  ASSERT_EQ(Restore(kSettings), LV2_STATE_SUCCESS);
+  const std::string before = instance.SettingsText();
+  struct Refusal {
+    std::string text;
+    const char* type;
+    const char* logged;
+  };
+  const Refusal refusals[] = {
+      {std::string(kSettings) + "b3Gain = 99\n", LV2_ATOM__String, "Improper Preset Format! (line 18"},
+      {"KARVELO EQUALIZER PRESET 003\nnoSuchWord = 1\n", LV2_ATOM__String, "no word is called"},
+      {"<rdf:RDF>some other plug-in's state</rdf:RDF>", LV2_ATOM__String, "first line must be"},
+      {std::string(kSettings), LV2_ATOM__Int, "not text"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.logged);
+    host.log.clear();
+    EXPECT_NE(Restore(r.text, r.type), LV2_STATE_SUCCESS);
+    EXPECT_NE(host.log.find(r.logged), std::string::npos) << host.log;
+    EXPECT_EQ(instance.SettingsText(), before);
+  }
+}
+
+// Hosts may save while the audio thread runs and changes words: every
+// saved text is whole and restores.
+TEST_F(Lv2State, SaveWhileRunningGivesWholeTexts) {
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    std::vector<float> block(512, 0.1f);
+    for (int i = 0; i < 300; ++i) {
+      instance.Control("b4Gain") = static_cast<float>(i % 37) - 18.0f;
+      instance.Control("b2Mode") = static_cast<float>(i % 6);
+      instance.ProcessInterleaved(block, 256);
+    }
+    done = true;
+  });
+  std::vector<std::string> saved;
+  while (!done) saved.push_back(instance.SettingsText());
+  audio.join();
+  test::Lv2Instance other(host, 48000);
+  for (const std::string& text : saved)
+    ASSERT_EQ(other.RestoreProperty(text.c_str(), text.size() + 1, host.Map(LV2_ATOM__String)), LV2_STATE_SUCCESS)
+        << text;
+}
+
+}  // namespace
+}  // namespace kv
