@@ -146,14 +146,12 @@ bool PresetWords(const BundledPreset& preset, int32_t (&words)[kParamCount]) {
   std::istringstream in(preset.words);
   std::string pair;
   while (in >> pair) {
-    const size_t eq = pair.find('=');
-    const int p = eq == std::string::npos ? -1 : ParamByName(pair.substr(0, eq));
-    const auto v = p < 0 ? std::nullopt : TextToValue(p, pair.substr(eq + 1));
-    if (!v) {
+    const NamedValue named = ParseNamedValue(pair);
+    if (!named.value) {
       std::fprintf(stderr, "kv_lv2_bundle: preset %s: \"%s\" names no word value\n", preset.id, pair.c_str());
       return false;
     }
-    words[p] = *v;
+    words[named.param] = *named.value;
   }
   return true;
 }

@@ -112,6 +112,15 @@ std::optional<int32_t> TextToValue(int p, const std::string& text) {
   return std::nullopt;
 }
 
+NamedValue ParseNamedValue(const std::string& nameEqualsText) {
+  const size_t eq = nameEqualsText.find('=');
+  if (eq == std::string::npos) return {};
+  NamedValue named;
+  named.param = ParamByName(nameEqualsText.substr(0, eq));
+  if (named.param >= 0) named.value = TextToValue(named.param, nameEqualsText.substr(eq + 1));
+  return named;
+}
+
 std::string NearestTexts(int p, const std::string& text, int count) {
   const ParamInfo& info = Info(p);
   std::vector<int32_t> values;

@@ -46,6 +46,13 @@ int ParamByName(const std::string& name);
 std::string ValueToText(int p, int32_t v);
 // The inverse; nothing when the text names no value of the word.
 std::optional<int32_t> TextToValue(int p, const std::string& text);
+// "NAME=TEXT" ("b4Gain=6.00"): the word (-1 when the name is unknown or
+// there is no '=') and its value (none when TEXT is not one of its values).
+struct NamedValue {
+  int param = -1;
+  std::optional<int32_t> value;
+};
+NamedValue ParseNamedValue(const std::string& nameEqualsText);
 // Up to `count` valid texts of the word nearest to `text`, for error messages.
 std::string NearestTexts(int p, const std::string& text, int count = 3);
 

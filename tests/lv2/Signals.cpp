@@ -41,14 +41,12 @@ std::vector<std::pair<int, int32_t>> ParseWords(const std::string& words) {
   std::istringstream in(words);
   std::string pair;
   while (in >> pair) {
-    const size_t eq = pair.find('=');
-    const int p = eq == std::string::npos ? -1 : ParamByName(pair.substr(0, eq));
-    const auto v = p < 0 ? std::nullopt : TextToValue(p, pair.substr(eq + 1));
-    if (!v) {
+    const NamedValue named = ParseNamedValue(pair);
+    if (!named.value) {
       ADD_FAILURE() << "not a word value: " << pair;
       continue;
     }
-    out.emplace_back(p, *v);
+    out.emplace_back(named.param, *named.value);
   }
   return out;
 }

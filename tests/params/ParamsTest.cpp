@@ -83,5 +83,15 @@ TEST(ParamTable, TextsRoundTripAndForeignTextsAreRefused) {
   EXPECT_EQ(ClampToRange(b4Freq, 999), 364);
 }
 
+TEST(ParamTable, NamedValuesTellWhichPartIsWrong) {
+  EXPECT_EQ(ParseNamedValue("b4Gain=6.00").param, b4Gain);
+  EXPECT_EQ(ParseNamedValue("b4Gain=6.00").value, 96);
+  EXPECT_EQ(ParseNamedValue("b2Mode=M").value, modeM);
+  EXPECT_EQ(ParseNamedValue("b4Gain").param, -1);      // no '='
+  EXPECT_EQ(ParseNamedValue("gain=6.00").param, -1);   // no such word
+  EXPECT_EQ(ParseNamedValue("b4Gain=6.1").param, b4Gain);
+  EXPECT_EQ(ParseNamedValue("b4Gain=6.1").value, std::nullopt);
+}
+
 }  // namespace
 }  // namespace kv

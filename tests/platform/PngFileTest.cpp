@@ -1,6 +1,7 @@
 // PNG output of soft surfaces: a known framebuffer survives a round trip and
 // the same pixels always give the same file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,7 +15,8 @@
 namespace kv::platform {
 namespace {
 
-std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
+// Named per process too, so two runs of the tests never share a file.
+std::string TempPath(const char* name) { return ::testing::TempDir() + std::to_string(getpid()) + "_" + name; }
 
 std::vector<char> Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 #include "tests/tools/EditorImageCompare.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -46,7 +47,10 @@ std::vector<uint8_t> SmallBmp(bool topDown, uint16_t bits = 24) {
 }
 
 std::string WriteTemp(const std::vector<uint8_t>& bytes) {
-  const std::string path = testing::TempDir() + "kv_image_compare_test.bmp";
+  // One file per test and process: ctest runs the tests of this program side by side.
+  const std::string path = testing::TempDir() + "kv_image_compare_" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(getpid()) + ".bmp";
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);

@@ -68,16 +68,15 @@ void SetWords(kv::AssignmentRecord& record, const std::vector<WordSetting>& word
 }  // namespace
 
 WordSetting ParseSetOption(const std::string& option) {
-  auto eq = option.find('=');
+  const auto eq = option.find('=');
   if (eq == std::string::npos) Fail("--set " + option + ": expected NAME=TEXT, e.g. b4Gain=6.00");
   const std::string name = option.substr(0, eq), text = option.substr(eq + 1);
-  const int p = kv::ParamByName(name);
-  if (p < 0) Fail("--set " + option + ": no parameter is called \"" + name + "\"");
-  auto value = kv::TextToValue(p, text);
-  if (!value)
+  const kv::NamedValue named = kv::ParseNamedValue(option);
+  if (named.param < 0) Fail("--set " + option + ": no parameter is called \"" + name + "\"");
+  if (!named.value)
     Fail("--set " + option + ": \"" + text + "\" is not a value of " + name + "; nearest: " +
-         kv::NearestTexts(p, text));
-  return {p, *value};
+         kv::NearestTexts(named.param, text));
+  return {named.param, *named.value};
 }
 
 SettingsRequest SettingsFromArgs(const Args& args) {
