@@ -30,7 +30,8 @@ int Module::TakeSlot() {
   ++assignmentCount;
   a.memoryA.CopyMemoryWordsFrom(a.stored);
   a.memoryB.CopyMemoryWordsFrom(a.stored);
-  if (EditorExists()) editorSlot = s;  // shown from the editor's next message on
+  // An open editor shows the new assignment from its next message on.
+  if (EditorExists()) platform.SetWindowWord(editor.window, 0, s);
   return s;
 }
 

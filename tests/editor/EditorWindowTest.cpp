@@ -106,6 +106,17 @@ TEST(EditorWindow, TheHostsChannelSelectionIsFollowedOnlyWithTrackLink) {
   EXPECT_NE(b, c);
 }
 
+TEST(EditorWindow, ANewAssignmentIsShownFromTheEditorsNextMessage) {
+  FakeHost host;
+  const int32_t first = host.Create(0);
+  host.Command(6, first, 0);
+  const int32_t second = host.Create(1);
+  EXPECT_EQ(host.desktop().WindowWord(host.module().editor.window, 0), second);
+  host.desktop().InvalidateRect(host.module().editor.window, nullptr, false);
+  host.desktop().UpdateWindow(host.module().editor.window);
+  EXPECT_TRUE(host.module().EditorShows(second));
+}
+
 TEST(EditorWindow, RedrawingTheABWordLoadsTheNamedMemory) {
   FakeHost host;
   int32_t slot = host.Create(0);
