@@ -21,80 +21,67 @@ struct alignas(16) PairCoefficients {
         a2(_mm_set1_pd(c.a2)), guard(_mm_set1_pd(kDenormalGuard)) {}
 };
 
-// One sample of the section in assembly: input at OFFSET(p) into register E,
-// the sum in ACC, the result stored back. The products whose factor dies
-// here (x2, y2) are formed in place; the new state is (E, X1, ACC, Y1), and X2
-// and Y2 are free. Three steps with rotated registers bring every register
-// back to its role, so the loop moves no state. SUFFIX is pd for both lanes,
-// sd for the low one; the compiler sees the data only through "memory".
-#define KV_SECTION_STEP(MOVE, SUFFIX, OFFSET, E, ACC, X1, X2, Y1, Y2) \
-  MOVE " " OFFSET "(%[p]), %[" E "]\n\t"                               \
-  "movapd %[" E "], %[" ACC "]\n\t"                                    \
-  "mul" SUFFIX " 0(%[c]), %[" ACC "]\n\t"                              \
-  "add" SUFFIX " 80(%[c]), %[" ACC "]\n\t"                             \
-  "movapd %[" X1 "], %[t]\n\t"                                         \
-  "mul" SUFFIX " 16(%[c]), %[t]\n\t"                                   \
-  "add" SUFFIX " %[t], %[" ACC "]\n\t"                                 \
-  "mul" SUFFIX " 32(%[c]), %[" X2 "]\n\t"                              \
-  "add" SUFFIX " %[" X2 "], %[" ACC "]\n\t"                            \
-  "movapd %[" Y1 "], %[t]\n\t"                                         \
-  "mul" SUFFIX " 48(%[c]), %[t]\n\t"                                   \
-  "sub" SUFFIX " %[t], %[" ACC "]\n\t"                                 \
-  "mul" SUFFIX " 64(%[c]), %[" Y2 "]\n\t"                              \
-  "sub" SUFFIX " %[" Y2 "], %[" ACC "]\n\t"                            \
-  MOVE " %[" ACC "], " OFFSET "(%[p])\n\t"
-
-#define KV_SECTION_LOOP(MOVE, SUFFIX)                                   \
-  "1:\n\t"                                                              \
-  KV_SECTION_STEP(MOVE, SUFFIX, "0", "e", "acc", "x1", "x2", "y1", "y2") \
-  KV_SECTION_STEP(MOVE, SUFFIX, "16", "x2", "y2", "e", "x1", "acc", "y1") \
-  KV_SECTION_STEP(MOVE, SUFFIX, "32", "x1", "y1", "x2", "e", "y2", "acc") \
-  "add $48, %[p]\n\t"                                                   \
-  "cmp %[end], %[p]\n\t"                                                \
-  "jne 1b\n\t"
-
-// Runs the section over `n` pairs from z, in threes in assembly and the rest
-// in C; `x1` .. `y2` hold the state in the lanes that `Wide` says.
+// One step of the section on a pair (or on the low lane): exactly
+// RunSection's operations in its order.
 template <bool kWide>
-inline void RunSectionSpan(const DigitalCoefficients& c, __m128d& x1, __m128d& x2, __m128d& y1, __m128d& y2,
-                           __m128d* z, uint32_t n) {
-  const PairCoefficients k(c);
-  const uint32_t threes = n / 3;
-  if (threes > 0) {
-    __m128d* p = z;
-    __m128d* const end = z + 3 * threes;
-    __m128d e, acc, t;
-    if (kWide) {
-      asm(KV_SECTION_LOOP("movapd", "pd")
-          : [p] "+r"(p), [x1] "+x"(x1), [x2] "+x"(x2), [y1] "+x"(y1), [y2] "+x"(y2), [e] "=&x"(e),
-            [acc] "=&x"(acc), [t] "=&x"(t)
-          : [end] "r"(end), [c] "r"(&k)
-          : "cc", "memory");
-    } else {
-      asm(KV_SECTION_LOOP("movsd", "sd")
-          : [p] "+r"(p), [x1] "+x"(x1), [x2] "+x"(x2), [y1] "+x"(y1), [y2] "+x"(y2), [e] "=&x"(e),
-            [acc] "=&x"(acc), [t] "=&x"(t)
-          : [end] "r"(end), [c] "r"(&k)
-          : "cc", "memory");
-    }
-  }
-  for (uint32_t i = 3 * threes; i < n; ++i) {
-    const __m128d e = kWide ? z[i] : _mm_load_sd(reinterpret_cast<const double*>(z + i));
+inline __m128d SectionStep(const PairCoefficients& k, __m128d e, __m128d x1, __m128d x2, __m128d y1,
+                           __m128d y2) {
+  if (kWide) {
     __m128d y = _mm_add_pd(_mm_mul_pd(e, k.b0), k.guard);
     y = _mm_add_pd(y, _mm_mul_pd(x1, k.b1));
     y = _mm_add_pd(y, _mm_mul_pd(x2, k.b2));
     y = _mm_sub_pd(y, _mm_mul_pd(y1, k.a1));
-    y = _mm_sub_pd(y, _mm_mul_pd(y2, k.a2));
-    if (kWide)
-      z[i] = y;
-    else
-      _mm_store_sd(reinterpret_cast<double*>(z + i), y);
-    x2 = x1, x1 = e, y2 = y1, y1 = y;
+    return _mm_sub_pd(y, _mm_mul_pd(y2, k.a2));
   }
+  __m128d y = _mm_add_sd(_mm_mul_sd(e, k.b0), k.guard);
+  y = _mm_add_sd(y, _mm_mul_sd(x1, k.b1));
+  y = _mm_add_sd(y, _mm_mul_sd(x2, k.b2));
+  y = _mm_sub_sd(y, _mm_mul_sd(y1, k.a1));
+  return _mm_sub_sd(y, _mm_mul_sd(y2, k.a2));
 }
 
-#undef KV_SECTION_LOOP
-#undef KV_SECTION_STEP
+template <bool kWide>
+inline __m128d LoadLane(const __m128d* z) {
+  return kWide ? *z : _mm_load_sd(reinterpret_cast<const double*>(z));
+}
+
+template <bool kWide>
+inline void StoreLane(__m128d* z, __m128d v) {
+  if (kWide)
+    *z = v;
+  else
+    _mm_store_sd(reinterpret_cast<double*>(z), v);
+}
+
+// Runs the section over `n` pairs from z; `x1` .. `y2` hold the state in the
+// lanes that `kWide` says, in registers for the whole span.
+template <bool kWide>
+inline void RunSectionSpan(const DigitalCoefficients& c, __m128d& x1, __m128d& x2, __m128d& y1, __m128d& y2,
+                           __m128d* z, uint32_t n) {
+  const PairCoefficients k(c);
+  __m128d a = x1, b = x2, p = y1, q = y2;
+  uint32_t i = 0;
+  // Three samples a turn, the names rotating so no state is moved.
+  for (; i + 3 <= n; i += 3) {
+    const __m128d e0 = LoadLane<kWide>(z + i);
+    const __m128d r0 = SectionStep<kWide>(k, e0, a, b, p, q);
+    StoreLane<kWide>(z + i, r0);
+    const __m128d e1 = LoadLane<kWide>(z + i + 1);
+    const __m128d r1 = SectionStep<kWide>(k, e1, e0, a, r0, p);
+    StoreLane<kWide>(z + i + 1, r1);
+    const __m128d e2 = LoadLane<kWide>(z + i + 2);
+    const __m128d r2 = SectionStep<kWide>(k, e2, e1, e0, r1, r0);
+    StoreLane<kWide>(z + i + 2, r2);
+    a = e2, b = e1, p = r2, q = r1;
+  }
+  for (; i < n; ++i) {
+    const __m128d e = LoadLane<kWide>(z + i);
+    const __m128d y = SectionStep<kWide>(k, e, a, b, p, q);
+    StoreLane<kWide>(z + i, y);
+    b = a, a = e, q = p, p = y;
+  }
+  x1 = a, x2 = b, y1 = p, y2 = q;
+}
 
 // Both lanes through the same section: lane 0 with state `a`, lane 1 with `b`.
 inline void RunSectionOnPairs(const DigitalCoefficients& c, SectionState& a, SectionState& b, __m128d* z,
