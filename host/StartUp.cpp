@@ -7,7 +7,6 @@
 
 #include "host/Module.h"
 #include "host/ModuleFolder.h"
-#include "host/ModuleInstance.h"
 
 namespace kv {
 

@@ -44,15 +44,14 @@ uint32_t FromWin32Message(UINT message) {
   return kMsgOther;
 }
 
+namespace {
+HINSTANCE keptInstance = nullptr;
+}
+
+void KeepModuleInstance(HINSTANCE instance) { keptInstance = instance; }
+
 HINSTANCE ModuleInstance() {
-  static const HINSTANCE instance = [] {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ModuleInstance), &module);
-    return module;
-  }();
-  return instance;
+  return keptInstance;
 }
 
 uint32_t Win32Platform::RegisterMessage(const char* name) { return RegisterWindowMessageA(name); }

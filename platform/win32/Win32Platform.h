@@ -12,7 +12,10 @@ namespace kv::platform {
 UINT ToWin32Message(uint32_t message);
 // Ours for the window system's; kMsgOther when we have no constant for it.
 uint32_t FromWin32Message(UINT message);
-// The module this backend is linked into (the DLL, or a test program).
+// The module's instance handle, kept by the library's entry point when the
+// process attaches; resources, window classes and the module's file name
+// are found through it.
+void KeepModuleInstance(HINSTANCE instance);
 HINSTANCE ModuleInstance();
 
 class Win32Platform : public Platform {
