@@ -14,13 +14,11 @@ namespace kvhost {
 namespace {
 
 // The host window: on the soft desktop its handle is this procedure.
-std::vector<uint32_t> receivedCodes;
 bool verbose = false;
 constexpr uint32_t kSawMessage = kv::platform::SoftMessageNumber("SawFxExecuteFunction");
 
 std::intptr_t HostWindowProc(std::uintptr_t, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   if (message != kSawMessage) return 0;
-  receivedCodes.push_back(static_cast<uint32_t>(wParam));
   if (verbose) std::fprintf(stderr, "kvhost: SawFxExecuteFunction code %u value %ld\n",
                             static_cast<unsigned>(wParam), static_cast<long>(lParam));
   return 0;
@@ -109,7 +107,6 @@ void HostedModule::ChangePosition(uint32_t position) {
   position_();
 }
 
-const std::vector<uint32_t>& HostedModule::ReceivedCodes() const { return receivedCodes; }
 void HostedModule::SetVerbose(bool on) { verbose = on; }
 
 std::string DefaultModulePath(const char* argv0) {

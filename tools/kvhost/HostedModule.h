@@ -33,8 +33,7 @@ class HostedModule {
 
   kv::FxPlugInInfo& Record() { return record_; }
   std::vector<uint8_t>& ChunkBuffer() { return chunk_; }
-  // Codes the host window received, oldest first.
-  const std::vector<uint32_t>& ReceivedCodes() const;
+  // Logs every message the module sends its host window to stderr.
   void SetVerbose(bool on);
   const std::string& Path() const { return path_; }
 
