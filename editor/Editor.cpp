@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editor/ChannelLabel.h"
+#include "editor/Editing.h"
 #include "params/ParamTable.h"
 
 namespace kv {
@@ -10,9 +11,6 @@ namespace kv {
 using namespace platform;
 
 namespace {
-
-// The one editor whose window is open; the window procedure finds it here.
-Editor* openEditor = nullptr;
 
 // Layout rectangles are inclusive; the window system's exclude right and bottom.
 platform::Rect Exclusive(const LayoutRect& r) { return {r.left, r.top, r.right + 1, r.bottom + 1}; }
@@ -64,12 +62,9 @@ void Editor::ShowEditor(int slot, WindowHandle anchor) {
   d.width = e.width;
   d.height = e.height;
   d.owner = site_.HostWindow();
-  openEditor = this;
+  d.data = this;
   const WindowHandle created = platform_.CreatePopupWindow(d);
-  if (created == 0) {
-    openEditor = nullptr;
-    return;
-  }
+  if (created == 0) return;
   platform_.SetWindowWord(created, 0, slot);
   // Under the lock: the meters, on another thread, draw only into a window
   // and context that are both there.
@@ -88,6 +83,7 @@ void Editor::ShowEditor(int slot, WindowHandle anchor) {
 
 void Editor::CloseEditor() {
   if (!Exists()) return;
+  AbandonGesture();
   const platform::Rect r = platform_.WindowScreenRect(window);
   editorPlacement = {r.left, r.top, r.right - r.left, r.bottom - r.top};
   Lock();
@@ -98,12 +94,11 @@ void Editor::CloseEditor() {
   Unlock();
   platform_.ReleaseWindowContext(closing, kept);
   platform_.DestroyWindow(closing);
-  openEditor = nullptr;
 }
 
-std::intptr_t Editor::WindowProcedure(WindowHandle w, uint32_t message, std::uintptr_t wp, std::intptr_t lp) {
-  if (openEditor == nullptr) return 0;
-  return openEditor->HandleMessage(w, message, wp, lp);
+std::intptr_t Editor::WindowProcedure(void* editor, WindowHandle w, uint32_t message, std::uintptr_t wp,
+                                      std::intptr_t lp) {
+  return static_cast<Editor*>(editor)->HandleMessage(w, message, wp, lp);
 }
 
 std::intptr_t Editor::HandleMessage(WindowHandle w, uint32_t message, std::uintptr_t wp, std::intptr_t lp) {
@@ -115,11 +110,25 @@ std::intptr_t Editor::HandleMessage(WindowHandle w, uint32_t message, std::uintp
     case kMsgClose:
       CloseEditor();
       return 0;
-    case kMsgLeftButtonDown: {
-      const int x = static_cast<int16_t>(lp & 0xFFFF), y = static_cast<int16_t>((lp >> 16) & 0xFFFF);
-      if (LayoutOf(Control::CloseButton).Contains(x, y)) CloseEditor();
+    case kMsgSetCursor:
+      // The drag cursor stays while a value field is dragged.
+      if (edit.gesture == Gesture::FieldDrag) return 0;
+      return platform_.DefaultWindowProc(w, message, wp, lp);
+    case kMsgMouseMove:
+      OnMouseMove(*this, lp);
       return 0;
-    }
+    case kMsgLeftButtonDown:
+      OnLeftButtonDown(*this, lp);
+      return 0;
+    case kMsgLeftButtonUp:
+      OnLeftButtonUp(*this);
+      return 0;
+    case kMsgRightButtonDown:
+      OnRightButtonDown(*this, lp);
+      return 0;
+    case kMsgMouseWheel:
+      OnMouseWheel(*this, wp);
+      return 0;
     default:
       return platform_.DefaultWindowProc(w, message, wp, lp);
   }

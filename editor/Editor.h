@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "editor/DrawingResources.h"
+#include "editor/EditState.h"
 #include "editor/Layout.h"
 #include "params/Assignment.h"
 #include "platform/platform.h"
@@ -31,6 +32,20 @@ class EditorSite {
   virtual platform::FontHandle HostFont() const = 0;
   virtual uint32_t FirstReturnChannel() const = 0;
   virtual uint32_t FirstOutputChannel() const = 0;
+
+  // Makes word p (-1: every word) of the slot's live block take effect.
+  virtual void Apply(int slot, int p) = 0;
+  // An editor change of the assignment shown: into the stored block, or to
+  // the host as a change notification, as the host asked.
+  virtual void ReportChange(int p, int32_t value) = 0;
+  // Whether the host takes changes as notifications (then the stored block
+  // is the host's to update).
+  virtual bool HostTakesChanges() const = 0;
+  virtual void SendHostCode(uint32_t code) = 0;
+  // The host's transport: 1 while it runs.
+  virtual int32_t TransportState() const = 0;
+  // Repaints the meter area from the skin, clearing bars and clip marks.
+  virtual void RefreshMeterArea(int slot) = 0;
 
  protected:
   ~EditorSite() = default;
@@ -69,6 +84,23 @@ class Editor {
   void Lock() { platform_.Lock(lock); }
   void Unlock() { platform_.Unlock(lock); }
 
+  // For the editing code: what the window runs on, what it draws with and
+  // the module around it.
+  platform::Platform& Platform() { return platform_; }
+  DrawingResources& Resources() { return resources_; }
+  EditorSite& Site() { return site_; }
+  platform::BitmapHandle Skin() const { return resources_.bitmaps[kMainBit]; }
+  platform::BitmapHandle Bitmap(int which) const { return which < 0 ? 0 : resources_.bitmaps[which]; }
+  // Whether the last recorded mouse position lies in r.
+  bool HitTest(const LayoutRect& r) const { return r.Contains(edit.mouseX, edit.mouseY); }
+  // The cursor onto a client point of the window, recorded as the mouse position.
+  void PlaceCursor(int x, int y);
+  // Confines the cursor to client columns left..right-1 and rows top..bottom-1.
+  void ConfineCursorToClient(int left, int top, int right, int bottom);
+  // Ends whatever drag is in progress, as if the button had come up, without
+  // telling the host: the window is going away.
+  void AbandonGesture();
+
   // --- State ----------------------------------------------------------------
   // Atomic: the meters read them on the host's position thread.
   std::atomic<platform::WindowHandle> window{0};
@@ -78,13 +110,14 @@ class Editor {
   int32_t trackLink = 1;
   platform::LockHandle lock = 0;        // the shared drawing lock
   platform::Size screen;                // read once at start-up
+  EditState edit;
+  platform::ThreadHandle dragThread = 0;  // created and stopped by the module
 
  private:
-  static std::intptr_t WindowProcedure(platform::WindowHandle w, uint32_t message, std::uintptr_t wp,
-                                       std::intptr_t lp);
+  static std::intptr_t WindowProcedure(void* editor, platform::WindowHandle w, uint32_t message,
+                                       std::uintptr_t wp, std::intptr_t lp);
   std::intptr_t HandleMessage(platform::WindowHandle w, uint32_t message, std::uintptr_t wp, std::intptr_t lp);
   void Paint();
-  platform::BitmapHandle Bitmap(int which) const { return which < 0 ? 0 : resources_.bitmaps[which]; }
   const ParamBlock& Live() { return site_.SlotAt(editorSlot).live; }
 
   platform::Platform& platform_;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/HostCodes.h"
+
 namespace kv {
 
 struct FxPlugInInfo {
@@ -84,17 +86,5 @@ static_assert(offsetof(FxPlugInInfo, notifyChanges) == 452);
 static_assert(sizeof(FxPlugInInfo) == 456, "the record is at least 456 bytes");
 
 constexpr std::size_t kChunkBufferBytes = 20004;
-
-// Codes sent with "SawFxExecuteFunction".
-enum HostCode : uint32_t {
-  codeSampleRateRequest = 16,
-  codeRightClickStopped = 19,
-  codeRightClickRunning = 22,
-  codeParameterApplied = 23,
-  codeSelectChannel = 24,
-  codePopupOpening = 25,
-  codePopupClosed = 26,
-  codeParameterChanged = 100,
-};
 
 }  // namespace kv

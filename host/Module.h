@@ -32,9 +32,9 @@ class Module final : public ApplyEnvironment, public EditorSite {
   int TakeSlot();                  // command 8
   void ResetSlots(int slot);       // one slot, or -1 for all
   bool CheckSlot(int32_t slot, int32_t channel) const;
-  void Apply(int slot, int p) { ApplyParameter(*this, slot, slots[slot].Params(), p); }
+  void Apply(int slot, int p) override { ApplyParameter(*this, slot, slots[slot].Params(), p); }
   // An editor change: into the stored block, or to the host as code 100.
-  void ReportChange(int p, int32_t value);
+  void ReportChange(int p, int32_t value) override;
 
   // ApplyEnvironment.
   uint32_t SampleRate() const override { return sampleRate.load(std::memory_order_relaxed); }
@@ -54,6 +54,8 @@ class Module final : public ApplyEnvironment, public EditorSite {
   platform::FontHandle HostFont() const override { return hostFont; }
   uint32_t FirstReturnChannel() const override { return firstReturnChannel; }
   uint32_t FirstOutputChannel() const override { return firstOutputChannel; }
+  bool HostTakesChanges() const override { return info->notifyChanges != 0; }
+  void SendHostCode(uint32_t code) override { SendToHost(code, 0); }
 
   void SendToHost(uint32_t code, std::intptr_t value);
 
@@ -94,8 +96,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
   char dataFolder[260] = {};
   std::unique_ptr<uint8_t[]> workBlock;
   bool workBlockFailed = false;
-  platform::ThreadHandle dragThread = 0;
-  std::atomic<int32_t> dragStop{0};
+  platform::ThreadHandle& dragThread = editor.dragThread;
 
   // Copies FxInit takes from the record.
   uint32_t hostWindow = 0, hostFont = 0;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <new>
 
+#include "editor/Editing.h"
 #include "host/Module.h"
 #include "host/ModuleFolder.h"
 
@@ -15,7 +16,7 @@ constexpr char kMessageName[] = "SawFxExecuteFunction";
 constexpr std::size_t kWorkBlockBytes = 131072;
 
 // The About window's class; the window itself opens from the Options menu.
-std::intptr_t AboutWindowProcedure(platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
+std::intptr_t AboutWindowProcedure(void*, platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
 }  // namespace
 
 void Module::StartUp() {
@@ -40,18 +41,20 @@ void Module::StartUp() {
   std::strcpy(dataFolder, moduleFolder);
   std::strncat(dataFolder, "kveq\\", sizeof dataFolder - std::strlen(dataFolder) - 1);
   resources.LoadCursor(platform);
-  dragStop.store(0);
+  editor.edit.stop = 0;
   dragThread = platform.CreateWorkerThread(&Module::DragThreadProcedure, this);
   editor.lock = platform.CreateLock();
   dither.Seed(static_cast<uint32_t>(std::time(nullptr)));
 }
 
 void Module::Shutdown() {
+  // Closing ends any drag, so the thread has nothing left to do.
   if (EditorExists()) CloseEditor();
   if (dragThread != 0) {
-    dragStop.store(1);
+    editor.edit.stop = 1;
     platform.ResumeWorkerThread(dragThread);
-    while (platform.ThreadExitCode(dragThread) == platform::kThreadStillActive) platform.Sleep(1);
+    // The thread may be in a send to the host's window, owned by this thread.
+    platform.WaitForWorkerEnd(dragThread);
     platform.CloseThread(dragThread);
     dragThread = 0;
   }
@@ -62,11 +65,6 @@ void Module::Shutdown() {
   resources.DeleteObjects(platform);
 }
 
-uint32_t Module::DragThreadProcedure(void* argument) {
-  Module& m = *static_cast<Module*>(argument);
-  // Woken for each held drag; the value drags give it work, shutdown its end.
-  while (m.dragStop.load() == 0) m.platform.SuspendWorkerThread(m.dragThread);
-  return 0;
-}
+uint32_t Module::DragThreadProcedure(void* argument) { return RunDragThread(static_cast<Module*>(argument)->editor); }
 
 }  // namespace kv

@@ -45,7 +45,9 @@ struct Size {
   int width = 0, height = 0;
 };
 
-using WindowProc = std::intptr_t (*)(WindowHandle window, uint32_t message, std::uintptr_t w,
+// data: the pointer the window was created with (WindowDescription::data),
+// so one procedure can serve windows of several owners.
+using WindowProc = std::intptr_t (*)(void* data, WindowHandle window, uint32_t message, std::uintptr_t w,
                                      std::intptr_t l);
 // A worker thread's procedure; its result becomes the thread's exit code.
 using ThreadProc = uint32_t (*)(void* argument);
@@ -72,6 +74,7 @@ enum WindowMessage : uint32_t {
   kMsgMiddleButtonUp,
   kMsgMiddleButtonDoubleClick,
   kMsgMouseWheel,
+  kMsgQuit,  // the thread's message loop is asked to end; w: the exit code
 };
 
 constexpr std::uintptr_t kHitCaption = 2;
@@ -83,8 +86,21 @@ struct QueuedMessage {
   uint32_t message = kMsgOther;
   std::uintptr_t w = 0;
   std::intptr_t l = 0;
+  bool input = false;  // mouse or keyboard input, whatever its constant
   uint32_t backend[4] = {};
 };
+
+// A mouse message's client position, each half of l taken as unsigned 16 bits.
+inline Point MousePosition(std::intptr_t l) {
+  return {static_cast<int>(static_cast<uint32_t>(l) & 0xFFFF),
+          static_cast<int>(static_cast<uint32_t>(l) >> 16 & 0xFFFF)};
+}
+inline std::intptr_t PackPosition(Point p) {
+  return static_cast<std::intptr_t>((static_cast<uint32_t>(p.y) & 0xFFFF) << 16 |
+                                    (static_cast<uint32_t>(p.x) & 0xFFFF));
+}
+// A wheel message's delta: the signed high half of w, 120 per notch.
+inline int WheelDelta(std::uintptr_t w) { return static_cast<int16_t>(static_cast<uint32_t>(w) >> 16 & 0xFFFF); }
 
 // Styles of a window class.
 enum ClassStyle : uint32_t {
@@ -120,6 +136,7 @@ struct WindowDescription {
   uint32_t styles = 0;  // WindowStyle bits
   int left = 0, top = 0, width = 0, height = 0;  // screen coordinates
   WindowHandle owner = 0;
+  void* data = nullptr;  // handed to the window procedure with every message
 };
 
 // What BeginPaint hands out and EndPaint takes back. The backend words hold
@@ -168,6 +185,11 @@ class Platform {
   virtual bool TakeMessage(WindowHandle window, uint32_t kind, QueuedMessage& out) = 0;
   // Delivers a taken message to its window procedure.
   virtual void DispatchTakenMessage(const QueuedMessage& message) = 0;
+  // Waits until the calling thread's queue holds a message, for at most
+  // timeout milliseconds; false when the time ran out.
+  virtual bool WaitForMessage(uint32_t timeoutMs) = 0;
+  // Asks the calling thread's message loop to end (kMsgQuit).
+  virtual void PostQuit(int exitCode) = 0;
 
   // --- Boxes ----------------------------------------------------------------
   // A task-modal, topmost warning box with no owner window; returns when the
@@ -286,6 +308,10 @@ class Platform {
   virtual void SuspendWorkerThread(ThreadHandle thread) = 0;
   // kThreadStillActive until the procedure has returned, then its result.
   virtual uint32_t ThreadExitCode(ThreadHandle thread) = 0;
+  // Returns when the procedure has returned. Meanwhile messages that other
+  // threads send to the calling thread's windows are handled, so a worker
+  // blocked in such a send can still finish.
+  virtual void WaitForWorkerEnd(ThreadHandle thread) = 0;
   // Releases the handle; the thread itself is not stopped.
   virtual void CloseThread(ThreadHandle thread) = 0;
 };

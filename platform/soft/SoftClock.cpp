@@ -1,28 +1,109 @@
 #include "platform/soft/SoftClock.h"
 
-#include <thread>
+#include <algorithm>
 
 namespace kv::platform {
+namespace {
 
-uint32_t SoftClock::Now() const {
-  if (virtual_.load()) return virtualNow_.load();
+// Whether the calling thread is counted as running by the virtual clock: set
+// when a waker counted it, cleared when it reported blocking.
+thread_local bool countedRunning = false;
+
+// A thread the driver woke that never blocks again is a fault of the code
+// under test; the driver then goes on rather than hang the run.
+constexpr auto kQuietLimit = std::chrono::seconds(10);
+
+}  // namespace
+
+uint64_t SoftClock::NowLong() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (virtual_) return now_;
   const auto elapsed = std::chrono::steady_clock::now() - start_;
-  return static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-void SoftClock::Sleep(uint32_t milliseconds) {
-  if (!virtual_.load()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    return;
-  }
-  virtualNow_.fetch_add(milliseconds);
-  std::this_thread::yield();  // let other threads run as a real sleep would
+bool SoftClock::IsVirtual() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return virtual_;
+}
+
+bool SoftClock::OnDriverThread() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return virtual_ && driver_ == std::this_thread::get_id();
 }
 
 void SoftClock::UseVirtualTime(uint32_t start) {
-  virtualNow_.store(start);
-  virtual_.store(true);
+  std::lock_guard<std::mutex> hold(lock_);
+  now_ = start;
+  virtual_ = true;
+  driver_ = std::this_thread::get_id();
 }
+
+void SoftClock::Sleep(uint32_t milliseconds) {
+  std::unique_lock<std::mutex> hold(lock_);
+  if (!virtual_) {
+    hold.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  if (driver_ == std::this_thread::get_id()) {
+    hold.unlock();
+    MoveTo(NowLong() + milliseconds);
+    WakeDue();
+    return;
+  }
+  if (milliseconds == 0) return;
+  const uint64_t wake = now_ + milliseconds;
+  sleepers_.push_back(wake);
+  if (countedRunning) --running_;
+  countedRunning = false;
+  changed_.notify_all();
+  // WakeDue counts this thread as running again before it lets it go.
+  changed_.wait(hold, [&] { return now_ >= wake; });
+  countedRunning = true;
+}
+
+uint64_t SoftClock::NextWake() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return sleepers_.empty() ? kNever : *std::min_element(sleepers_.begin(), sleepers_.end());
+}
+
+void SoftClock::MoveTo(uint64_t time) {
+  std::unique_lock<std::mutex> hold(lock_);
+  WaitQuiet(hold);  // nobody may still be about to sleep from the old time
+  now_ = std::max(now_, time);
+}
+
+void SoftClock::WakeDue() {
+  std::unique_lock<std::mutex> hold(lock_);
+  const auto due = std::partition(sleepers_.begin(), sleepers_.end(), [&](uint64_t w) { return w > now_; });
+  running_ += static_cast<int>(sleepers_.end() - due);
+  sleepers_.erase(due, sleepers_.end());
+  changed_.notify_all();
+  WaitQuiet(hold);
+}
+
+void SoftClock::WaitUntilQuiet() {
+  std::unique_lock<std::mutex> hold(lock_);
+  WaitQuiet(hold);
+}
+
+void SoftClock::WaitQuiet(std::unique_lock<std::mutex>& hold) {
+  changed_.wait_for(hold, kQuietLimit, [&] { return running_ <= 0; });
+}
+
+void SoftClock::Blocking() {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (countedRunning) --running_;
+  countedRunning = false;
+  changed_.notify_all();
+}
+
+void SoftClock::Woken() {
+  std::lock_guard<std::mutex> hold(lock_);
+  ++running_;
+}
+
+void SoftClock::Running() { countedRunning = true; }
 
 }  // namespace kv::platform

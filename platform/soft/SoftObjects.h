@@ -12,6 +12,16 @@
 
 namespace kv::platform {
 
+// A window's procedure with the data its creator gave it.
+struct BoundProcedure {
+  WindowProc procedure = nullptr;
+  void* data = nullptr;
+  explicit operator bool() const { return procedure != nullptr; }
+  std::intptr_t operator()(WindowHandle window, uint32_t message, std::uintptr_t w, std::intptr_t l) const {
+    return procedure(data, window, message, w, l);
+  }
+};
+
 struct SoftClass {
   std::string name;
   uint32_t styles = 0;
@@ -32,6 +42,7 @@ struct SoftWindow {
   bool erase = false;
   Rect update;
   int32_t words[4] = {};
+  void* data = nullptr;
   SoftBitmap pixels;  // the client area
   ContextHandle ownContext = 0;
 };

@@ -5,6 +5,12 @@
 #include "platform/soft/SoftMessages.h"
 
 namespace kv::platform {
+namespace {
+
+bool IsInputConstant(uint32_t message) { return message >= kMsgKeyDown && message <= kMsgMouseWheel; }
+bool IsMouseConstant(uint32_t message) { return message >= kMsgMouseMove && message <= kMsgMouseWheel; }
+
+}  // namespace
 
 SoftPlatform::SoftPlatform() {
   stockPen_ = pens_.Add(std::make_unique<SoftPen>(SoftPen{0, true}));
@@ -27,22 +33,22 @@ SoftPlatform::~SoftPlatform() = default;
 
 uint32_t SoftPlatform::RegisterMessage(const char* name) { return SoftMessageNumber(name); }
 
-WindowProc SoftPlatform::ProcedureOf(WindowHandle window) const {
+BoundProcedure SoftPlatform::ProcedureOf(WindowHandle window) const {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   const SoftWindow* w = windows_.Find(window);
-  return w != nullptr ? w->windowClass.procedure : nullptr;
+  return w != nullptr ? BoundProcedure{w->windowClass.procedure, w->data} : BoundProcedure{};
 }
 
 std::intptr_t SoftPlatform::SendMessage(WindowHandle window, uint32_t message,
                                         std::uintptr_t wParam, std::intptr_t lParam) {
   {
     std::lock_guard<std::mutex> hold(recordLock_);
-    sent_.push_back({window, message, wParam, lParam});
+    sent_.push_back({window, message, wParam, lParam, recordOrder_++});
   }
   if (window == 0) return 0;
   if (window < 0x10000) {  // a soft window (or one that is gone)
-    const WindowProc proc = ProcedureOf(window);
-    return proc != nullptr ? proc(window, message, wParam, lParam) : 0;
+    const BoundProcedure proc = ProcedureOf(window);
+    return proc ? proc(window, message, wParam, lParam) : 0;
   }
   return reinterpret_cast<ForeignWindowProc>(window)(window, message, wParam, lParam);
 }
@@ -55,7 +61,32 @@ void SoftPlatform::PostMessage(WindowHandle window, uint32_t message, std::uintp
   queued.message = message;
   queued.w = w;
   queued.l = l;
+  queued.input = IsInputConstant(message);
   queue_.push_back(queued);
+}
+
+void SoftPlatform::PostQuit(int exitCode) {
+  PostMessage(0, kMsgQuit, static_cast<std::uintptr_t>(exitCode), 0);
+}
+
+bool SoftPlatform::HasQueuedMessage() const {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  if (!queue_.empty()) return true;
+  bool paintDue = false;
+  windows_.ForEach([&](Handle, const SoftWindow& w) { paintDue = paintDue || (w.visible && w.invalid); });
+  return paintDue;
+}
+
+bool SoftPlatform::WaitForMessage(uint32_t timeoutMs) {
+  if (HasQueuedMessage()) return true;
+  const uint64_t deadline = clock_->NowLong() + timeoutMs;
+  if (clock_->OnDriverThread()) return AdvanceTo(deadline, false, true);
+  while (clock_->NowLong() < deadline) {
+    clock_->Sleep(1);
+    DeliverDueInput();
+    if (HasQueuedMessage()) return true;
+  }
+  return false;
 }
 
 bool SoftPlatform::TakeMessage(WindowHandle window, uint32_t kind, QueuedMessage& out) {
@@ -87,8 +118,12 @@ void SoftPlatform::DispatchTakenMessage(const QueuedMessage& message) {
                                                          message.w, message.l);
     return;
   }
-  const WindowProc proc = ProcedureOf(message.window);
-  if (proc != nullptr) proc(message.window, message.message, message.w, message.l);
+  const BoundProcedure proc = ProcedureOf(message.window);
+  if (!proc) return;
+  // As the window system does, the window chooses the cursor before it sees the mouse.
+  if (IsMouseConstant(message.message) && message.message != kMsgMouseWheel)
+    proc(message.window, kMsgSetCursor, message.window, 0);
+  proc(message.window, message.message, message.w, message.l);
 }
 
 int SoftPlatform::DispatchPendingMessages() {
@@ -108,9 +143,43 @@ int SoftPlatform::DispatchPendingMessages() {
 void SoftPlatform::ShowWarningBox(const char* caption, const char* text) {
   {
     std::lock_guard<std::mutex> hold(recordLock_);
-    boxes_.push_back({caption, text});
+    boxes_.push_back({caption, text, recordOrder_++});
   }
   if (printBoxes_) std::fprintf(stderr, "%s %s\n", caption, text);
+  Answer answer;
+  TakeAnswer("box", text, answer);  // every box has only its OK button
+}
+
+void SoftPlatform::QueueAnswer(const Answer& answer) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  answers_.push_back(answer);
+}
+
+void SoftPlatform::RequireAnswers(bool on) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  answersRequired_ = on;
+}
+
+bool SoftPlatform::TakeAnswer(const char* kind, const std::string& detail, Answer& out) {
+  const int tag = LastInputTag();
+  std::lock_guard<std::mutex> hold(recordLock_);
+  if (!answersRequired_) return false;
+  if (!answers_.empty() && answers_.front().kind == kind) {
+    out = answers_.front();
+    answers_.pop_front();
+    return true;
+  }
+  if (!unanswered_) firstUnanswered_ = {kind, detail, tag};
+  unanswered_ = true;
+  return false;
+}
+
+bool SoftPlatform::TakeUnanswered(Unanswered& out) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  if (!unanswered_) return false;
+  out = firstUnanswered_;
+  unanswered_ = false;
+  return true;
 }
 
 std::vector<SoftPlatform::SentMessage> SoftPlatform::SentMessages() const {

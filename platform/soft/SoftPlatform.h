@@ -10,6 +10,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,15 +24,46 @@ namespace kv::platform {
 
 class SoftPlatform : public Platform {
  public:
+  // Sent messages and boxes share one running count, `order`, so the two
+  // records can be merged into the order things happened.
   struct SentMessage {
     WindowHandle window;
     uint32_t message;
     std::uintptr_t wParam;
     std::intptr_t lParam;
+    uint64_t order = 0;
   };
   struct Box {
     std::string caption;
     std::string text;
+    uint64_t order = 0;
+  };
+  // What the user does, as the window system receives it; Post is a message
+  // that something else (a timer, another program) posts at that time.
+  enum class InputKind { Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Post };
+  enum MouseButton { kLeftButton, kRightButton };
+  struct Input {
+    InputKind kind = InputKind::Move;
+    uint64_t time = 0;            // clock time of arrival (see QueueInput)
+    Point point;                  // Move: where the mouse goes
+    WindowHandle relativeTo = 0;  // Move: point is in this window's client coordinates (0: screen); Post: the target
+    uint32_t message = 0;         // Post: the message and its parameters
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    int button = kLeftButton;     // ButtonDown, ButtonUp
+    int delta = 0;                // Wheel: positive away from the user, 120 a notch
+    int key = 0;                  // KeyDown, KeyUp: the virtual key
+    int tag = 0;                  // the caller's mark (a script line), see LastInputTag
+  };
+  // An answer to a prompt the user will see: a box, and later menus and dialogs.
+  struct Answer {
+    std::string kind;  // "box", "menu", "dialog"
+    std::string value;
+    int tag = 0;
+  };
+  struct Unanswered {
+    std::string kind, detail;
+    int tag = 0;  // of the input delivered last before the prompt came
   };
   struct WindowState {
     std::string className, title;
@@ -52,6 +84,8 @@ class SoftPlatform : public Platform {
                             std::intptr_t lParam) override;
   bool TakeMessage(WindowHandle window, uint32_t kind, QueuedMessage& out) override;
   void DispatchTakenMessage(const QueuedMessage& message) override;
+  bool WaitForMessage(uint32_t timeoutMs) override;
+  void PostQuit(int exitCode) override;
   void ShowWarningBox(const char* caption, const char* text) override;
 
   bool RegisterWindowClass(const WindowClass& windowClass) override;
@@ -119,6 +153,7 @@ class SoftPlatform : public Platform {
   void ResumeWorkerThread(ThreadHandle thread) override;
   void SuspendWorkerThread(ThreadHandle thread) override;
   uint32_t ThreadExitCode(ThreadHandle thread) override;
+  void WaitForWorkerEnd(ThreadHandle thread) override;
   void CloseThread(ThreadHandle thread) override;
 
   // --- Record -------------------------------------------------------------------
@@ -136,14 +171,39 @@ class SoftPlatform : public Platform {
   BitmapHandle CreateBitmap(Size size, Color fill);
   // Default: the module's own path written as a Windows path on drive Z:.
   void SetModuleFileName(const char* path);
-  void UseVirtualClock(uint32_t start) { clock_.UseVirtualTime(start); }
-  void AdvanceClock(uint32_t milliseconds) { clock_.Advance(milliseconds); }
+  // The calling thread becomes the clock's driver (see SoftClock).
+  void UseVirtualClock(uint32_t start) { clock_->UseVirtualTime(start); }
+  // Driver: moves the virtual clock on, delivering the input due meanwhile
+  // and letting sleeping threads run, without dispatching.
+  void AdvanceClock(uint32_t milliseconds);
+  uint64_t ClockTime() const { return clock_->NowLong(); }
   void SetKeyDown(int virtualKey, bool down);
-  // Queues an input message, as the window system does for mouse and keys.
+  // Queues a message for the window thread, as the window system posts it.
   void PostMessage(WindowHandle window, uint32_t message, std::uintptr_t w, std::intptr_t l);
   // Delivers every queued message and paints every invalid window; returns
   // how many messages were delivered.
   int DispatchPendingMessages();
+
+  // --- Scripted input -------------------------------------------------------------
+  // Input arrives at its time on the virtual clock, in the order queued; on
+  // the real clock, or when its time has passed, at the next step.
+  void QueueInput(const Input& input);
+  // What the window system does when the user acts: the cursor moves
+  // through its confinement (or drags a window being moved), button and key
+  // states change, and the message is posted to the window under the cursor
+  // (the wheel's to the focus window), positions packed as usual.
+  void DeliverInput(const Input& input);
+  // Driver: the host's message loop for `milliseconds` of virtual time:
+  // input arrives at its times, sleeping threads run, and every message is
+  // dispatched in between. On the real clock it dispatches for that long.
+  void RunFor(uint32_t milliseconds);
+  bool InputPending() const;
+  int LastInputTag() const;
+  void QueueAnswer(const Answer& answer);
+  // While answers are required, a prompt with no answer queued is recorded
+  // here (the first one) and dismissed.
+  void RequireAnswers(bool on);
+  bool TakeUnanswered(Unanswered& out);
 
   std::vector<WindowHandle> Windows() const;
   bool DescribeWindow(WindowHandle window, WindowState& state) const;
@@ -162,12 +222,32 @@ class SoftPlatform : public Platform {
   const SoftFont* FontOf(const SoftContext& context);
   ContextHandle NewWindowContext(WindowHandle window, bool temporary);
   Point Clamped(Point p) const;
-  WindowProc ProcedureOf(WindowHandle window) const;
+  BoundProcedure ProcedureOf(WindowHandle window) const;
+  WindowHandle WindowAt(Point screen) const;
+  uint32_t MouseKeyBits() const;
+  bool HasQueuedMessage() const;
+  bool TakeAnswer(const char* kind, const std::string& detail, Answer& out);
+  bool DeliverOneDueInput();
+  void DeliverDueInput();
+  // Delivers what is due, dispatching each message before the next input
+  // (dispatch) or stopping once a message waits (stopAtMessage: true).
+  bool DeliverDueInput(bool dispatch, bool stopAtMessage);
+  // Moves the virtual clock towards target step by step; true when it
+  // stopped early because a message was queued (stopAtMessage).
+  bool AdvanceTo(uint64_t target, bool dispatch, bool stopAtMessage);
+  // The move gesture: a non-client press on the caption drags the window
+  // with the mouse until the left button comes up.
+  void BeginWindowMove(WindowHandle window);
 
   mutable std::mutex recordLock_;
   std::vector<SentMessage> sent_;
   std::vector<Box> boxes_;
+  uint64_t recordOrder_ = 0;
   bool printBoxes_ = false;
+  std::deque<Answer> answers_;
+  bool answersRequired_ = false;
+  bool unanswered_ = false;
+  Unanswered firstUnanswered_;
 
   // Everything below is guarded by objectLock_.
   mutable std::recursive_mutex objectLock_;
@@ -192,8 +272,13 @@ class SoftPlatform : public Platform {
   CursorHandle currentCursor_ = 0;
   bool keys_[256] = {};
   std::string moduleFileName_;
+  std::deque<Input> inputs_;
+  int lastInputTag_ = 0;
+  WindowHandle moving_ = 0;  // the window the move gesture drags
+  Point moveGrip_;           // cursor minus the moving window's top-left
 
-  SoftClock clock_;
+  // Shared with the worker threads, which may outlive a closed handle.
+  std::shared_ptr<SoftClock> clock_ = std::make_shared<SoftClock>();
 };
 
 }  // namespace kv::platform

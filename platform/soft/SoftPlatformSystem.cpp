@@ -44,9 +44,13 @@ int SoftPlatform::ModuleFileName(char* buffer, int size) {
   return length;
 }
 
-uint32_t SoftPlatform::TickCount() { return clock_.Now(); }
+uint32_t SoftPlatform::TickCount() { return clock_->Now(); }
 
-void SoftPlatform::Sleep(uint32_t milliseconds) { clock_.Sleep(milliseconds); }
+// The driver's sleep is time passing on the desktop: input arrives meanwhile.
+void SoftPlatform::Sleep(uint32_t milliseconds) {
+  if (clock_->OnDriverThread()) AdvanceClock(milliseconds);
+  else clock_->Sleep(milliseconds);
+}
 
 LockHandle SoftPlatform::CreateLock() {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
@@ -81,7 +85,7 @@ void SoftPlatform::Unlock(LockHandle lock) {
 ThreadHandle SoftPlatform::CreateWorkerThread(ThreadProc proc, void* argument) {
   if (proc == nullptr) return 0;
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return threads_.Add(std::make_unique<SoftWorker>(proc, argument));
+  return threads_.Add(std::make_unique<SoftWorker>(proc, argument, clock_));
 }
 
 void SoftPlatform::ResumeWorkerThread(ThreadHandle thread) {
@@ -102,6 +106,12 @@ uint32_t SoftPlatform::ThreadExitCode(ThreadHandle thread) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   const SoftWorker* w = threads_.Find(thread);
   return w != nullptr ? w->ExitCode() : 0;
+}
+
+// A soft send is a call on the sender's thread, so a worker never waits for
+// this thread to serve it.
+void SoftPlatform::WaitForWorkerEnd(ThreadHandle thread) {
+  while (ThreadExitCode(thread) == kThreadStillActive) Sleep(1);
 }
 
 void SoftPlatform::CloseThread(ThreadHandle thread) {

@@ -61,6 +61,7 @@ WindowHandle SoftPlatform::CreatePopupWindow(const WindowDescription& d) {
   if (d.styles & kWindowCaption)
     w->frame = {kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth};
   w->owner = d.owner;
+  w->data = d.data;
   const int clientWidth = std::max(0, d.width - w->frame.left - w->frame.right);
   const int clientHeight = std::max(0, d.height - w->frame.top - w->frame.bottom);
   w->pixels = SoftBitmap(clientWidth, clientHeight, w->windowClass.background);
@@ -74,7 +75,7 @@ WindowHandle SoftPlatform::CreatePopupWindow(const WindowDescription& d) {
 }
 
 void SoftPlatform::DestroyWindow(WindowHandle window) {
-  if (ProcedureOf(window) == nullptr) return;
+  if (!ProcedureOf(window)) return;
   std::vector<WindowHandle> owned;
   {
     std::lock_guard<std::recursive_mutex> hold(objectLock_);
@@ -83,8 +84,8 @@ void SoftPlatform::DestroyWindow(WindowHandle window) {
     });
   }
   for (WindowHandle h : owned) DestroyWindow(h);
-  const WindowProc proc = ProcedureOf(window);
-  if (proc != nullptr) proc(window, kMsgDestroy, 0, 0);
+  const BoundProcedure proc = ProcedureOf(window);
+  if (proc) proc(window, kMsgDestroy, 0, 0);
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   std::unique_ptr<SoftWindow> gone = windows_.Remove(window);
   if (gone == nullptr) return;  // destroyed while handling its own destroy message
@@ -99,6 +100,7 @@ void SoftPlatform::DestroyWindow(WindowHandle window) {
                               [&](const QueuedMessage& m) { return m.window == window; }),
                queue_.end());
   if (focus_ == window) focus_ = 0;
+  if (moving_ == window) moving_ = 0;
 }
 
 void SoftPlatform::ShowWindow(WindowHandle window, bool show) {
@@ -113,13 +115,12 @@ void SoftPlatform::ShowWindow(WindowHandle window, bool show) {
 }
 
 void SoftPlatform::UpdateWindow(WindowHandle window) {
-  WindowProc proc = nullptr;
   {
     std::lock_guard<std::recursive_mutex> hold(objectLock_);
     const SoftWindow* w = windows_.Find(window);
     if (w == nullptr || !w->visible || !w->invalid) return;
-    proc = w->windowClass.procedure;
   }
+  const BoundProcedure proc = ProcedureOf(window);
   proc(window, kMsgPaint, 0, 0);
 }
 
@@ -183,8 +184,11 @@ Point SoftPlatform::ScreenToClient(WindowHandle window, Point screen) {
 }
 
 std::intptr_t SoftPlatform::DefaultWindowProc(WindowHandle window, uint32_t message,
-                                              std::uintptr_t, std::intptr_t) {
+                                              std::uintptr_t w, std::intptr_t) {
   switch (message) {
+    case kMsgNonClientLeftButtonDown:
+      if (w == kHitCaption) BeginWindowMove(window);
+      return 0;
     case kMsgPaint: {
       PaintState state;
       BeginPaint(window, state);

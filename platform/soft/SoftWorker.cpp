@@ -2,8 +2,11 @@
 
 namespace kv::platform {
 
-SoftWorker::SoftWorker(ThreadProc proc, void* argument)
-    : state_(std::make_shared<State>()), thread_(Run, state_, proc, argument) {}
+SoftWorker::SoftWorker(ThreadProc proc, void* argument, std::shared_ptr<SoftClock> clock)
+    : state_(std::make_shared<State>()) {
+  state_->clock = std::move(clock);
+  thread_ = std::thread(Run, state_, proc, argument);
+}
 
 SoftWorker::~SoftWorker() {
   bool started = false;
@@ -20,27 +23,40 @@ SoftWorker::~SoftWorker() {
   else thread_.join();
 }
 
+// Blocks until resumed; a resume kept from earlier returns at once.
+void SoftWorker::State::Wait(std::unique_lock<std::mutex>& hold) {
+  if (!wake) {
+    waiting = true;
+    clock->Blocking();
+    woken.wait(hold, [&] { return wake; });
+    waiting = false;
+    clock->Running();
+  }
+  wake = false;
+}
+
 void SoftWorker::Run(std::shared_ptr<State> state, ThreadProc proc, void* argument) {
   {
     std::unique_lock<std::mutex> hold(state->lock);
-    state->woken.wait(hold, [&] { return state->wake; });
-    state->wake = false;
+    state->Wait(hold);
     if (state->abandoned) return;
     state->started = true;
   }
-  state->exitCode.store(proc != nullptr ? proc(argument) : 0);
+  const uint32_t code = proc != nullptr ? proc(argument) : 0;
+  state->clock->Blocking();
+  state->exitCode.store(code);
 }
 
 void SoftWorker::Resume() {
   std::lock_guard<std::mutex> hold(state_->lock);
+  if (state_->waiting && !state_->wake) state_->clock->Woken();
   state_->wake = true;
   state_->woken.notify_all();
 }
 
 void SoftWorker::SuspendSelf() {
   std::unique_lock<std::mutex> hold(state_->lock);
-  state_->woken.wait(hold, [&] { return state_->wake; });
-  state_->wake = false;
+  state_->Wait(hold);
 }
 
 }  // namespace kv::platform

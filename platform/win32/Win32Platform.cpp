@@ -28,7 +28,13 @@ constexpr struct {
     {kMsgMiddleButtonUp, WM_MBUTTONUP},
     {kMsgMiddleButtonDoubleClick, WM_MBUTTONDBLCLK},
     {kMsgMouseWheel, WM_MOUSEWHEEL},
+    {kMsgQuit, WM_QUIT},
 };
+
+bool IsInput(UINT m) {
+  return (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) ||
+         (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK);
+}
 
 }  // namespace
 
@@ -69,6 +75,7 @@ bool Win32Platform::TakeMessage(WindowHandle window, uint32_t kind, QueuedMessag
   out.message = FromWin32Message(msg.message);
   out.w = msg.wParam;
   out.l = msg.lParam;
+  out.input = IsInput(msg.message);
   out.backend[0] = msg.message;
   out.backend[1] = msg.time;
   out.backend[2] = static_cast<uint32_t>(msg.pt.x);
@@ -88,6 +95,12 @@ void Win32Platform::DispatchTakenMessage(const QueuedMessage& message) {
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }
+
+bool Win32Platform::WaitForMessage(uint32_t timeoutMs) {
+  return MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
+}
+
+void Win32Platform::PostQuit(int exitCode) { PostQuitMessage(exitCode); }
 
 void Win32Platform::ShowWarningBox(const char* caption, const char* text) {
   MessageBoxA(nullptr, text, caption, MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);

@@ -25,6 +25,8 @@ class Win32Platform : public Platform {
                             std::intptr_t lParam) override;
   bool TakeMessage(WindowHandle window, uint32_t kind, QueuedMessage& out) override;
   void DispatchTakenMessage(const QueuedMessage& message) override;
+  bool WaitForMessage(uint32_t timeoutMs) override;
+  void PostQuit(int exitCode) override;
   void ShowWarningBox(const char* caption, const char* text) override;
 
   bool RegisterWindowClass(const WindowClass& windowClass) override;
@@ -92,6 +94,7 @@ class Win32Platform : public Platform {
   void ResumeWorkerThread(ThreadHandle thread) override;
   void SuspendWorkerThread(ThreadHandle thread) override;
   uint32_t ThreadExitCode(ThreadHandle thread) override;
+  void WaitForWorkerEnd(ThreadHandle thread) override;
   void CloseThread(ThreadHandle thread) override;
 };
 

@@ -90,6 +90,19 @@ uint32_t Win32Platform::ThreadExitCode(ThreadHandle thread) {
   return code;
 }
 
+// Serves the messages other threads send meanwhile: the worker may be
+// waiting in a send to a window of this thread.
+void Win32Platform::WaitForWorkerEnd(ThreadHandle thread) {
+  if (thread == 0) return;
+  HANDLE handle = WorkerOf(thread)->thread;
+  for (;;) {
+    const DWORD woke = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE);
+    if (woke != WAIT_OBJECT_0 + 1) return;  // ended, or the wait failed
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
 void Win32Platform::CloseThread(ThreadHandle thread) {
   if (thread == 0) return;
   Worker* worker = WorkerOf(thread);

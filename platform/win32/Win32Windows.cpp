@@ -11,12 +11,18 @@ WindowProc procedures[kClassSlots];
 
 // The window system calls these; each hands its class's procedure our
 // constants and leaves every other message to the default procedure.
+// The creator's data pointer rides in the window's user data from the first
+// message on.
 template <int kSlot>
 LRESULT CALLBACK Trampoline(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE)
+    SetWindowLongPtrA(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTA*>(l)->lpCreateParams));
   const uint32_t ours = FromWin32Message(message);
   const WindowProc proc = procedures[kSlot];
   if (ours == kMsgOther || proc == nullptr) return DefWindowProcA(window, message, w, l);
-  return proc(reinterpret_cast<WindowHandle>(window), ours, w, l);
+  void* data = reinterpret_cast<void*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  return proc(data, reinterpret_cast<WindowHandle>(window), ours, w, l);
 }
 
 constexpr WNDPROC kTrampolines[kClassSlots] = {Trampoline<0>, Trampoline<1>, Trampoline<2>,
@@ -64,7 +70,7 @@ bool Win32Platform::RegisterWindowClass(const WindowClass& c) {
 WindowHandle Win32Platform::CreatePopupWindow(const WindowDescription& d) {
   const HWND window = CreateWindowExA(
       (d.styles & kWindowTopmost) ? WS_EX_TOPMOST : 0, d.className, d.title, StylesOf(d.styles),
-      d.left, d.top, d.width, d.height, Hwnd(d.owner), nullptr, ModuleInstance(), nullptr);
+      d.left, d.top, d.width, d.height, Hwnd(d.owner), nullptr, ModuleInstance(), d.data);
   return reinterpret_cast<WindowHandle>(window);
 }
 

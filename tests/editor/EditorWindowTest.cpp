@@ -18,7 +18,7 @@ platform::Rect ScreenRectOf(FakeHost& host) {
 platform::WindowHandle AnchorAt(FakeHost& host, int left, int top) {
   platform::WindowClass c;
   c.name = "Anchor";
-  c.procedure = [](platform::WindowHandle w, uint32_t m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+  c.procedure = [](void*, platform::WindowHandle w, uint32_t m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
     return 0 * (w + m + wp + lp);
   };
   host.desktop().RegisterWindowClass(c);

@@ -51,7 +51,7 @@ TEST(PngFile, AWindowIsWrittenAsItsClientArea) {
   SoftPlatform soft;
   WindowClass c;
   c.name = "PNG_TEST";
-  c.procedure = [](WindowHandle, uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+  c.procedure = [](void*, WindowHandle, uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t {
     return 0;
   };
   ASSERT_TRUE(soft.RegisterWindowClass(c));

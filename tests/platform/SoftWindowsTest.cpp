@@ -15,7 +15,7 @@ struct Seen {
 std::vector<Seen> seen;
 SoftPlatform* current = nullptr;
 
-std::intptr_t RecordingProc(WindowHandle window, uint32_t message, std::uintptr_t w,
+std::intptr_t RecordingProc(void*, WindowHandle window, uint32_t message, std::uintptr_t w,
                             std::intptr_t l) {
   seen.push_back({window, message});
   if (message == kMsgPaint) {

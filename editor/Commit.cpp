@@ -1,0 +1,27 @@
+// CommitEditValue: every change of a value field or a marker ends here, on
+// the window thread or the drag thread alike.
+#include "editor/Editing.h"
+#include "editor/FieldTable.h"
+
+namespace kv {
+
+void CommitEditValue(Editor& e) {
+  const EditState& s = e.edit;
+  const int p = s.editedParam;
+  if (!IsValueField(p)) return;
+  const int slot = s.editSlot;
+  const int32_t v = s.editValue;
+  EditorSite& site = e.Site();
+  site.SlotAt(slot).live.Set(p, v);
+  site.Apply(slot, p);
+  site.ReportChange(p, v);
+  // The trim text leaves the program's font selected only inside its own
+  // drawing; select the host's again in case another thread was there.
+  e.Lock();
+  e.Platform().SelectObject(e.context, site.HostFont());
+  e.DrawValueField(e.context, p, v, true);
+  e.Unlock();
+  site.ComputeResponse(slot, FieldBand(p));
+}
+
+}  // namespace kv

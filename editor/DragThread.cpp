@@ -1,0 +1,52 @@
+// The drag thread: while a value field or a marker width is held, it
+// samples the cursor every 80 ms and lets the drag's step routine change the
+// value, since a cursor held still sends no messages. Between drags it is
+// suspended.
+#include "editor/Editing.h"
+
+namespace kv {
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kCycleMilliseconds = 80;
+
+// The drag's step, with the cursor's client position recorded, when the
+// cursor has left the drag's origin row.
+void Poll(Editor& e, Gesture drag, int32_t origin) {
+  EditState& s = e.edit;
+  if (s.gesture != drag) return;
+  const Point c = e.Platform().ScreenToClient(e.window, e.Platform().CursorPosition());
+  if (c.y == origin) return;
+  s.mouseX = c.x;
+  s.mouseY = c.y;
+  if (s.dragStep == DragStep::Field) FieldDragStep(e);
+  else WidthDragStep(e);
+}
+
+}  // namespace
+
+void WakeDragThread(Editor& e) {
+  e.edit.suspendRequest = 0;
+  e.Platform().ResumeWorkerThread(e.dragThread);
+}
+
+uint32_t RunDragThread(Editor& e) {
+  EditState& s = e.edit;
+  while (s.stop == 0) {
+    Poll(e, Gesture::FieldDrag, s.fieldDragOrigin);
+    Poll(e, Gesture::WidthDrag, s.widthDragOrigin);
+    if (s.suspendRequest.exchange(0) != 0) {
+      // A resume kept from a drag that has already ended wakes nothing to do:
+      // then the thread suspends again.
+      do e.Platform().SuspendWorkerThread(e.dragThread);
+      while (s.stop == 0 && !s.Dragging());
+    } else {
+      e.Platform().Sleep(kCycleMilliseconds);
+    }
+  }
+  return 0;
+}
+
+}  // namespace kv

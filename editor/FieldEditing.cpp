@@ -1,0 +1,125 @@
+// The twenty value fields: a click on the arrows steps the value, a held
+// press drags it (the drag thread steps it while the cursor stands above or
+// below the field's middle), the wheel steps it, the left half opens the list.
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/Editing.h"
+#include "editor/FieldTable.h"
+#include "editor/Menus.h"
+#include "params/ParamTable.h"
+
+namespace kv {
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kClickMilliseconds = 200;
+constexpr uint32_t kSlowStepMilliseconds = 80;
+
+int MiddleRow(const LayoutRect& r) { return r.top + (r.bottom - r.top) / 2; }
+
+int32_t Clamped(const EditState& s, int32_t v) { return std::clamp(v, s.minimum.load(), s.maximum.load()); }
+
+// Waits for the press's release for at most 200 ms. Other input meanwhile is
+// swallowed; everything else the thread receives (the host's own messages,
+// timers, a request to quit) still reaches its destination.
+bool ReleasedWithinClick(Platform& p) {
+  const uint32_t start = p.TickCount();
+  bool quit = false;
+  int quitCode = 0;
+  bool released = false;
+  for (;;) {
+    QueuedMessage m;
+    while (!released && p.TakeMessage(0, kMsgOther, m)) {
+      if (m.message == kMsgLeftButtonUp) {
+        released = true;
+      } else if (m.message == kMsgQuit) {
+        quit = true;
+        quitCode = static_cast<int>(m.w);
+      } else if (!m.input) {
+        p.DispatchTakenMessage(m);
+      }
+    }
+    const uint32_t elapsed = p.TickCount() - start;  // unsigned: right across the counter's wrap
+    if (released || elapsed >= kClickMilliseconds) break;
+    p.WaitForMessage(kClickMilliseconds - elapsed);
+  }
+  if (quit) p.PostQuit(quitCode);
+  return released;
+}
+
+void StartFieldDrag(Editor& e, const LayoutRect& field) {
+  Platform& p = e.Platform();
+  EditState& s = e.edit;
+  const int middle = MiddleRow(field);
+  s.dragStep = DragStep::Field;
+  p.ShowCursor(false);
+  e.PlaceCursor(field.right, middle);
+  p.Sleep(20);
+  e.ConfineCursorToClient(field.right, field.top, field.right + 1, field.bottom + 1);
+  p.SetCursor(e.Resources().plusMinusCursor);
+  p.ShowCursor(true);
+  s.fieldDragOrigin = middle;
+  s.gesture = Gesture::FieldDrag;
+  WakeDragThread(e);
+}
+
+}  // namespace
+
+void SetUpField(Editor& e, int p) {
+  EditState& s = e.edit;
+  const ParamBlock& live = e.Site().SlotAt(e.editorSlot).live;
+  s.editedParam = p;
+  s.editValue = live.Get(p);
+  s.minimum = 0;
+  s.maximum = FieldMaximum(p, live.Get(hq));
+  s.defaultValue = Info(p).defaultValue;
+  s.valueTable = Info(p).table;
+  s.activeField = *ValueFieldOf(p);
+}
+
+void PressValueField(Editor& e, int p) {
+  EditState& s = e.edit;
+  SetUpField(e, p);
+  const LayoutRect& field = s.activeField;
+  if (s.mouseX <= field.left + (field.right - field.left) / 2) {
+    OpenValueList(e);
+    return;
+  }
+  s.editSlot = e.editorSlot.load();
+  const bool upper = s.mouseY < MiddleRow(field);
+  if (!ReleasedWithinClick(e.Platform())) {
+    StartFieldDrag(e, field);
+    return;
+  }
+  s.editValue = Clamped(s, s.editValue + (upper ? 1 : -1));
+  CommitEditValue(e);
+  s.editedParam = 0;
+}
+
+void FieldDragStep(Editor& e) {
+  EditState& s = e.edit;
+  s.editSlot = e.editorSlot.load();
+  const int y = s.mouseY, origin = s.fieldDragOrigin;
+  if (y == origin) return;
+  int d = std::abs(y - origin) / 2;
+  if (e.Platform().AsyncKeyDown(kVirtualKeyShift)) d *= 2;
+  s.editValue = s.editValue + (y > origin ? -d : d);  // rows below the middle lower it
+  if (d == 0) return;
+  if (d <= 2) e.Platform().Sleep(kSlowStepMilliseconds);
+  s.editValue = Clamped(s, s.editValue);
+  CommitEditValue(e);
+}
+
+void WheelValueField(Editor& e, int p, int delta) {
+  EditState& s = e.edit;
+  SetUpField(e, p);
+  s.editSlot = e.editorSlot.load();
+  s.editValue = Clamped(s, s.editValue + (delta > 0 ? 1 : -1));
+  CommitEditValue(e);
+  s.editedParam = 0;
+}
+
+}  // namespace kv

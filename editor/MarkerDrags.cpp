@@ -1,0 +1,111 @@
+// The band markers in the graph: dragged up and down for the gain (bands
+// 2..6), across with Shift for the frequency (every band), and held with
+// Ctrl for the width or slope, which the drag thread steps while the cursor
+// stands above or below the marker.
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/Editing.h"
+#include "editor/MarkerRules.h"
+#include "params/ParamTable.h"
+
+namespace kv {
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kWidthStepMilliseconds = 120;
+constexpr int kWidthDeadRows = 4;
+
+void SetUp(EditState& s, int p, int32_t value, int32_t maximum, int32_t defaultValue) {
+  s.editedParam = p;
+  s.editValue = value;
+  s.minimum = 0;
+  s.maximum = maximum;
+  s.defaultValue = defaultValue;
+}
+
+}  // namespace
+
+int MarkerAt(Editor& e) {
+  const DerivedValues& d = e.Site().SlotAt(e.editorSlot).derived;
+  // Parameter application moves the markers under the drawing lock.
+  e.Lock();
+  int found = 0;
+  for (int band = 1; band <= 7 && found == 0; ++band) {
+    const HandleRect& r = d.handleRect[band];
+    if (e.HitTest({r.left, r.top, r.right, r.bottom})) found = band;
+  }
+  e.Unlock();
+  return found;
+}
+
+void StartMarkerDrag(Editor& e, int band) {
+  Platform& p = e.Platform();
+  EditState& s = e.edit;
+  Assignment& a = e.Site().SlotAt(e.editorSlot);
+  e.Lock();
+  const int x = a.derived.handleX[band], y = a.derived.handleY[band];
+  e.Unlock();
+  const LayoutRect& area = LayoutOf(Control::CurveRect);
+  if (p.AsyncKeyDown(kVirtualKeyShift)) {
+    const int f = FreqParam(band);
+    SetUp(s, f, a.live.Get(f), Info(f).maximum, Info(f).defaultValue);
+    s.markerRule = MarkerRule::Frequency;
+    s.gesture = Gesture::MarkerDrag;
+    e.PlaceCursor(x, y);
+    p.Sleep(20);
+    e.ConfineCursorToClient(area.left - 5, y - 1, area.right + 5, y + 1);
+  } else if (p.AsyncKeyDown(kVirtualKeyControl)) {
+    const bool cut = band == 1 || band == 7;
+    const int w = cut ? (band == 1 ? b1Slope : b7Slope) : WidthParam(band);
+    const int32_t maximum = cut ? (a.live.Get(hq) == 1 ? 3 : 1) : Info(w).maximum;
+    SetUp(s, w, a.live.Get(w), maximum, Info(w).defaultValue);
+    s.dragStep = DragStep::Width;
+    e.PlaceCursor(x, y);
+    p.Sleep(20);
+    e.ConfineCursorToClient(x - 1, y - 5, x + 1, y + 5);
+    s.widthDragOrigin = y;
+    s.gesture = Gesture::WidthDrag;
+    WakeDragThread(e);
+  } else if (band >= 2 && band <= 6) {
+    const int g = GainParam(band);
+    SetUp(s, g, a.live.Get(g), Info(g).maximum, Info(g).defaultValue);
+    s.markerRule = MarkerRule::Gain;
+    s.gesture = Gesture::MarkerDrag;
+    e.PlaceCursor(x, y);
+    p.Sleep(20);
+    e.ConfineCursorToClient(x - 1, area.top + 1, x + 1, area.bottom - 1);
+  }
+}
+
+void MoveMarker(Editor& e) {
+  EditState& s = e.edit;
+  const int slot = e.editorSlot;
+  s.editSlot = slot;
+  Assignment& a = e.Site().SlotAt(slot);
+  e.Lock();
+  const double pixelsPerDb = a.derived.pixelsPerDb;
+  e.Unlock();
+  const int32_t found = s.markerRule == MarkerRule::Frequency
+                            ? FrequencyIndexAtColumn(s.mouseX, s.maximum)
+                            : GainIndexAtRow(s.mouseY, pixelsPerDb, s.maximum);
+  if (found >= 0) s.editValue = found;
+  if (s.editValue == a.live.Get(s.editedParam)) return;
+  s.editValue = std::clamp(s.editValue.load(), s.minimum.load(), s.maximum.load());
+  CommitEditValue(e);
+}
+
+void WidthDragStep(Editor& e) {
+  EditState& s = e.edit;
+  s.editSlot = e.editorSlot.load();
+  const int y = s.mouseY, origin = s.widthDragOrigin;
+  if (std::abs(y - origin) < kWidthDeadRows) return;
+  s.editValue = s.editValue + (y > origin ? -1 : 1);  // below the marker lowers it, above raises it
+  e.Platform().Sleep(kWidthStepMilliseconds);
+  s.editValue = std::clamp(s.editValue.load(), s.minimum.load(), s.maximum.load());
+  CommitEditValue(e);
+}
+
+}  // namespace kv

@@ -1,0 +1,190 @@
+// The editor window's mouse messages: where a press goes, and how the
+// release, the right button, moves and the wheel end or drive a gesture.
+#include <cstdlib>
+
+#include "editor/Editing.h"
+#include "editor/FieldTable.h"
+#include "editor/HostCodes.h"
+#include "editor/Menus.h"
+#include "params/ParamBlock.h"
+
+namespace kv {
+
+using namespace platform;
+
+namespace {
+
+bool CtrlDown(Editor& e) { return e.Platform().AsyncKeyDown(kVirtualKeyControl); }
+
+// A row of the press dispatch: the control hit (an item number, -1 for a
+// miss) and what the press does to it. The first row hit wins.
+struct PressRow {
+  int (*hit)(Editor& e);
+  void (*press)(Editor& e, int item);
+};
+
+int Hit(Editor& e, Control c) { return e.HitTest(LayoutOf(c)) ? 0 : -1; }
+
+int FieldHit(Editor& e) {
+  for (int p : kFieldParams)
+    if (e.HitTest(*ValueFieldOf(p))) return p;
+  return -1;
+}
+
+int BandButtonHit(Editor& e) {
+  for (int band = 1; band <= 7; ++band)
+    if (e.HitTest(BandButton(band))) return band;
+  return -1;
+}
+
+int TypeButtonHit(Editor& e) {
+  for (int band : {2, 3, 5, 6})
+    if (e.HitTest(*TypeButton(band))) return band;
+  return -1;
+}
+
+bool Stopped(Editor& e) { return e.Site().TransportState() == 0; }
+
+constexpr PressRow kPressRows[] = {
+    {[](Editor& e) { return Hit(e, Control::OptionsButton); },
+     [](Editor& e, int) {
+       if (Stopped(e)) OpenOptionsMenu(e);
+     }},
+    {[](Editor& e) { return Hit(e, Control::CloseButton); }, [](Editor& e, int) { e.CloseEditor(); }},
+    {[](Editor& e) { return Hit(e, Control::BypassButton); }, [](Editor& e, int) { PressBypass(e); }},
+    {[](Editor& e) { return Hit(e, Control::TrackLinkField); }, [](Editor& e, int) { PressTrackLink(e); }},
+    {[](Editor& e) { return Hit(e, Control::TrimSlider); }, [](Editor& e, int) { StartTrimDrag(e); }},
+    {[](Editor& e) {
+       const int band = MarkerAt(e);
+       return band != 0 ? band : -1;
+     },
+     StartMarkerDrag},
+    {FieldHit, PressValueField},
+    {[](Editor& e) { return CtrlDown(e) ? BandButtonHit(e) : -1; }, SwitchAllBands},
+    {BandButtonHit, PressBandButton},
+    {TypeButtonHit, PressTypeButton},
+    {[](Editor& e) { return Hit(e, Control::HQButton); },
+     [](Editor& e, int) {
+       if (Stopped(e)) PressHQ(e);
+     }},
+    {[](Editor& e) { return Hit(e, Control::ABButton); }, [](Editor& e, int) { PressAB(e); }},
+    {[](Editor& e) { return Hit(e, Control::ClipPair); }, [](Editor& e, int) { ClearClips(e); }},
+    {[](Editor& e) { return Hit(e, Control::CurveRect); }, [](Editor& e, int) { CycleGraphRange(e); }},
+};
+
+void RecordPosition(Editor& e, std::intptr_t l) {
+  const Point p = MousePosition(l);
+  e.edit.mouseX = p.x;
+  e.edit.mouseY = p.y;
+}
+
+}  // namespace
+
+void OnLeftButtonDown(Editor& e, std::intptr_t l) {
+  RecordPosition(e, l);
+  for (const PressRow& row : kPressRows) {
+    const int item = row.hit(e);
+    if (item < 0) continue;
+    row.press(e, item);
+    return;
+  }
+  StartWindowMove(e);
+}
+
+void StartWindowMove(Editor& e) {
+  Platform& p = e.Platform();
+  const WindowHandle window = e.window;
+  p.SendMessage(window, kMsgNonClientLeftButtonDown, kHitCaption, PackPosition(p.CursorPosition()));
+  p.SetFocus(window);
+}
+
+void EndHeldDrag(Editor& e) {
+  Platform& p = e.Platform();
+  p.ConfineCursor(nullptr);
+  p.SetCursor(p.ArrowCursor());
+  e.edit.gesture = Gesture::None;
+  e.edit.suspendRequest = 1;
+}
+
+void OnLeftButtonUp(Editor& e) {
+  EditState& s = e.edit;
+  e.Platform().ConfineCursor(nullptr);
+  switch (s.gesture.load()) {
+    case Gesture::FieldDrag:
+    case Gesture::WidthDrag:
+      EndHeldDrag(e);
+      s.editedParam = 0;
+      e.Site().SendHostCode(codeParameterApplied);
+      break;
+    case Gesture::TrimDrag:
+      EndTrimDrag(e);
+      break;
+    case Gesture::MarkerDrag:
+      s.gesture = Gesture::None;
+      break;
+    case Gesture::None:
+      break;
+  }
+  if (!CtrlDown(e)) {
+    Assignment& a = e.Site().SlotAt(e.editorSlot);
+    for (int32_t& m : a.allBandsMemory) m = 0;
+  }
+}
+
+void OnRightButtonDown(Editor& e, std::intptr_t l) {
+  RecordPosition(e, l);
+  EditState& s = e.edit;
+  switch (s.gesture.load()) {
+    case Gesture::FieldDrag:
+    case Gesture::WidthDrag:
+      EndHeldDrag(e);
+      s.editValue = s.defaultValue.load();
+      s.editSlot = e.editorSlot.load();
+      CommitEditValue(e);
+      return;
+    case Gesture::TrimDrag:
+      ResetTrim(e);
+      return;
+    case Gesture::MarkerDrag:
+      s.editValue = s.defaultValue.load();
+      CommitEditValue(e);
+      s.gesture = Gesture::None;
+      return;
+    case Gesture::None:
+      break;
+  }
+  if (const int band = BandButtonHit(e); band > 0) {
+    RightPressBandButton(e, band);
+    return;
+  }
+  e.Site().SendHostCode(e.Site().TransportState() == 1 ? codeRightClickRunning : codeRightClickStopped);
+}
+
+void OnMouseMove(Editor& e, std::intptr_t l) {
+  RecordPosition(e, l);
+  switch (e.edit.gesture.load()) {
+    case Gesture::TrimDrag: MoveTrim(e); break;
+    case Gesture::MarkerDrag: MoveMarker(e); break;
+    default: break;
+  }
+}
+
+void OnMouseWheel(Editor& e, std::uintptr_t w) {
+  const int delta = WheelDelta(w);
+  if (e.HitTest(LayoutOf(Control::TrimSlider))) {
+    WheelTrim(e, delta);
+  } else if (const int p = FieldHit(e); p > 0) {
+    WheelValueField(e, p, delta);
+  } else {
+    StartWindowMove(e);
+  }
+}
+
+void Editor::AbandonGesture() {
+  if (edit.Dragging()) EndHeldDrag(*this);
+  edit.gesture = Gesture::None;
+  edit.editedParam = 0;
+  platform_.ConfineCursor(nullptr);
+}
+
+}  // namespace kv

@@ -1,0 +1,182 @@
+// Soft desktop: scripted input on the clock, and the message loop that a host
+// runs while time passes.
+#include <algorithm>
+
+#include "platform/soft/SoftPlatform.h"
+
+namespace kv::platform {
+namespace {
+
+// The key state bits a mouse message carries in w.
+constexpr uint32_t kMouseLeftBit = 0x1, kMouseRightBit = 0x2, kMouseShiftBit = 0x4, kMouseControlBit = 0x8;
+constexpr int kVirtualKeyLeftButton = 1, kVirtualKeyRightButton = 2;
+
+}  // namespace
+
+void SoftPlatform::QueueInput(const Input& input) {
+  {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    inputs_.push_back(input);
+  }
+  if (!clock_->IsVirtual()) DeliverDueInput();
+}
+
+bool SoftPlatform::InputPending() const {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  return !inputs_.empty();
+}
+
+int SoftPlatform::LastInputTag() const {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  return lastInputTag_;
+}
+
+WindowHandle SoftPlatform::WindowAt(Point screen) const {
+  WindowHandle found = 0;  // the last one created lies on top
+  windows_.ForEach([&](Handle h, const SoftWindow& w) {
+    if (w.visible && screen.x >= w.screen.left && screen.x < w.screen.right && screen.y >= w.screen.top &&
+        screen.y < w.screen.bottom)
+      found = h;
+  });
+  return found;
+}
+
+uint32_t SoftPlatform::MouseKeyBits() const {
+  return (keys_[kVirtualKeyLeftButton] ? kMouseLeftBit : 0) | (keys_[kVirtualKeyRightButton] ? kMouseRightBit : 0) |
+         (keys_[kVirtualKeyShift] ? kMouseShiftBit : 0) | (keys_[kVirtualKeyControl] ? kMouseControlBit : 0);
+}
+
+void SoftPlatform::BeginWindowMove(WindowHandle window) {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  const SoftWindow* w = windows_.Find(window);
+  // A press already released ends the gesture before it starts.
+  if (w == nullptr || !keys_[kVirtualKeyLeftButton]) return;
+  moving_ = window;
+  moveGrip_ = {cursor_.x - w->screen.left, cursor_.y - w->screen.top};
+}
+
+void SoftPlatform::DeliverInput(const Input& input) {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  lastInputTag_ = input.tag;
+  auto post = [&](WindowHandle to, uint32_t message, std::uintptr_t w, Point client) {
+    if (to != 0) PostMessage(to, message, w, PackPosition(client));
+  };
+  auto client = [&](WindowHandle to) {
+    const SoftWindow* w = windows_.Find(to);
+    return w == nullptr ? cursor_
+                        : Point{cursor_.x - w->screen.left - w->frame.left, cursor_.y - w->screen.top - w->frame.top};
+  };
+  switch (input.kind) {
+    case InputKind::Move: {
+      Point target = input.point;
+      if (const SoftWindow* w = windows_.Find(input.relativeTo))
+        target = {target.x + w->screen.left + w->frame.left, target.y + w->screen.top + w->frame.top};
+      cursor_ = Clamped(target);
+      if (SoftWindow* w = windows_.Find(moving_)) {
+        const int width = w->screen.right - w->screen.left, height = w->screen.bottom - w->screen.top;
+        w->screen = {cursor_.x - moveGrip_.x, cursor_.y - moveGrip_.y, cursor_.x - moveGrip_.x + width,
+                     cursor_.y - moveGrip_.y + height};
+        return;
+      }
+      const WindowHandle under = WindowAt(cursor_);
+      post(under, kMsgMouseMove, MouseKeyBits(), client(under));
+      return;
+    }
+    case InputKind::ButtonDown:
+    case InputKind::ButtonUp: {
+      const bool down = input.kind == InputKind::ButtonDown;
+      const bool left = input.button == kLeftButton;
+      keys_[left ? kVirtualKeyLeftButton : kVirtualKeyRightButton] = down;
+      if (moving_ != 0 && left && !down) {
+        moving_ = 0;  // the move gesture takes its release
+        return;
+      }
+      const uint32_t message = left ? (down ? kMsgLeftButtonDown : kMsgLeftButtonUp)
+                                    : (down ? kMsgRightButtonDown : kMsgRightButtonUp);
+      const WindowHandle under = WindowAt(cursor_);
+      post(under, message, MouseKeyBits(), client(under));
+      return;
+    }
+    case InputKind::Wheel: {
+      const WindowHandle to = focus_ != 0 ? focus_ : WindowAt(cursor_);
+      const auto w = static_cast<std::uintptr_t>((static_cast<uint32_t>(input.delta) & 0xFFFF) << 16 | MouseKeyBits());
+      post(to, kMsgMouseWheel, w, cursor_);  // the wheel's position is on the screen
+      return;
+    }
+    case InputKind::KeyDown:
+    case InputKind::KeyUp:
+      if (input.key >= 0 && input.key < 256) keys_[input.key] = input.kind == InputKind::KeyDown;
+      if (input.kind == InputKind::KeyDown && focus_ != 0)
+        PostMessage(focus_, kMsgKeyDown, static_cast<std::uintptr_t>(input.key), 0);
+      return;
+    case InputKind::Post:
+      PostMessage(input.relativeTo, input.message, input.wParam, input.lParam);
+      return;
+  }
+}
+
+bool SoftPlatform::DeliverOneDueInput() {
+  Input next;
+  {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    if (inputs_.empty() || inputs_.front().time > clock_->NowLong()) return false;
+    next = inputs_.front();
+    inputs_.pop_front();
+  }
+  DeliverInput(next);
+  return true;
+}
+
+void SoftPlatform::DeliverDueInput() {
+  while (DeliverOneDueInput()) {
+  }
+}
+
+// One input at a time, so that each message meets the key states of its own
+// moment even when several arrive at the same instant.
+bool SoftPlatform::DeliverDueInput(bool dispatch, bool stopAtMessage) {
+  for (;;) {
+    if (stopAtMessage && HasQueuedMessage()) return true;
+    if (dispatch) DispatchPendingMessages();
+    if (!DeliverOneDueInput()) return stopAtMessage && HasQueuedMessage();
+  }
+}
+
+bool SoftPlatform::AdvanceTo(uint64_t target, bool dispatch, bool stopAtMessage) {
+  if (DeliverDueInput(dispatch, stopAtMessage)) return true;
+  for (;;) {
+    const uint64_t now = clock_->NowLong();
+    if (now >= target) return false;
+    clock_->WaitUntilQuiet();
+    uint64_t next = std::min(target, clock_->NextWake());
+    {
+      std::lock_guard<std::recursive_mutex> hold(objectLock_);
+      if (!inputs_.empty()) next = std::min(next, std::max(inputs_.front().time, now));
+    }
+    clock_->MoveTo(next);
+    // What the user did at this instant comes before the threads due now run.
+    const bool stopped = DeliverDueInput(dispatch, stopAtMessage);
+    clock_->WakeDue();
+    if (stopped) return true;
+    if (dispatch) DispatchPendingMessages();
+  }
+}
+
+void SoftPlatform::AdvanceClock(uint32_t milliseconds) {
+  if (clock_->OnDriverThread()) AdvanceTo(clock_->NowLong() + milliseconds, false, false);
+}
+
+void SoftPlatform::RunFor(uint32_t milliseconds) {
+  const uint64_t target = clock_->NowLong() + milliseconds;
+  if (clock_->OnDriverThread()) {
+    AdvanceTo(target, true, false);
+    return;
+  }
+  do {
+    DeliverDueInput();
+    DispatchPendingMessages();
+    if (clock_->NowLong() < target) clock_->Sleep(1);
+  } while (clock_->NowLong() < target);
+}
+
+}  // namespace kv::platform
