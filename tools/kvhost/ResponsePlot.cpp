@@ -55,10 +55,12 @@ void WriteResponsePng(const ResponsePicture& picture, const std::string& path) {
     desk.LineTo(dc, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
     desk.DeleteObject(pen);
   };
-  auto text = [&](const char* s, int x, int y, uint32_t align, Color c) {
+  // One line centred on row y; x is where it starts, is centred or ends.
+  auto text = [&](const std::string& s, int x, int y, uint32_t align, Color c) {
     desk.SetTextColor(dc, c);
-    const int half = fontPx * 3;
-    desk.DrawTextInRect(dc, s, {x - half, y - fontPx, x + half, y + fontPx},
+    const int room = fontPx * 6;
+    const int left = align == kv::platform::kTextRight ? x - room : (align == kv::platform::kTextLeft ? x : x - room / 2);
+    desk.DrawTextInRect(dc, s.c_str(), {left, y - fontPx, left + room, y + fontPx},
                         align | kv::platform::kTextVerticalCenter | kv::platform::kTextSingleLine);
   };
 
@@ -66,9 +68,9 @@ void WriteResponsePng(const ResponsePicture& picture, const std::string& path) {
     line(f.left, f.Y(db), f.right, f.Y(db), db == 0 ? kAxis : kGrid);
     char label[16];
     std::snprintf(label, sizeof label, db == 0 ? "0" : (step < 3 ? "%+.1f" : "%+.0f"), db);
-    text(label, f.left - fontPx * 2, static_cast<int>(f.Y(db)), kv::platform::kTextRight, kLabel);
+    text(label, f.left - fontPx / 2, static_cast<int>(f.Y(db)), kv::platform::kTextRight, kLabel);
   }
-  text("dB", f.left - fontPx * 2, f.top - fontPx * 5 / 4, kv::platform::kTextRight, kLabel);
+  text("dB", f.left - fontPx / 2, f.top - fontPx * 5 / 4, kv::platform::kTextRight, kLabel);
   const double decades[] = {10, 100, 1000, 10000};
   for (double d : decades)
     for (int k = 1; k <= 9; ++k) {
@@ -104,9 +106,7 @@ void WriteResponsePng(const ResponsePicture& picture, const std::string& path) {
       if (!dashed) line(legendX + dash, legendY + thick, legendX + 2 * dash, legendY + thick, c);
       line(legendX + 2 * dash, legendY + thick, legendX + 3 * dash, legendY + thick, c);
     }
-    desk.SetTextColor(dc, c);
-    desk.DrawTextInRect(dc, name.c_str(), {legendX + 3 * dash + fontPx / 2, legendY - fontPx, legendX + slot, legendY + fontPx},
-                        kv::platform::kTextLeft | kv::platform::kTextVerticalCenter | kv::platform::kTextSingleLine);
+    text(name, legendX + 3 * dash + fontPx / 2, legendY, kv::platform::kTextLeft, c);
     legendX += slot;
   };
   for (int mode = 1; mode <= 5; ++mode) {
