@@ -1,4 +1,4 @@
-// The scales' lettering: a 3 x 5 pixel font, drawn without smoothing, so
+// The scales' lettering (graph, trim and meter): a 3 x 5 pixel font, drawn without smoothing, so
 // that small numbers stay legible at 1:1 ("4.5" keeps its point, a 5 never
 // reads as a 6). Only the characters the scales use exist.
 #pragma once
