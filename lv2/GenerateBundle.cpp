@@ -2,10 +2,13 @@
 // presets.ttl) from the port table, the parameter table and the preset
 // table, so that ranges, defaults and enumerations are those the code uses.
 //   kv_lv2_bundle DIR
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lv2/Lv2Uris.h"
 #include "lv2/PortMapping.h"
@@ -65,6 +68,51 @@ void ScalePoints(std::ostream& o, int p) {
   }
 }
 
+// A number as a person writes it: "0.25", "100", "-18".
+std::string Plain(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// The values a port takes, as runs of even steps; neighbouring runs share
+// their boundary value.
+struct StepRun {
+  double first, last, step;
+};
+std::vector<StepRun> StepRuns(int p) {
+  const ParamInfo& info = Info(p);
+  std::vector<double> values;
+  for (int32_t v = info.minimum; v <= info.maximum; ++v) values.push_back(PortValueOfWord(p, v));
+  std::sort(values.begin(), values.end());
+  std::vector<StepRun> runs;
+  for (size_t i = 1; i < values.size(); ++i) {
+    const double step = values[i] - values[i - 1];
+    if (runs.empty() || std::fabs(step - runs.back().step) > 1e-9 * std::fabs(values[i]))
+      runs.push_back({values[i - 1], values[i], step});
+    else
+      runs.back().last = values[i];
+  }
+  return runs;
+}
+
+// Stepped ports tell hosts their steps: an even grid as lv2's range steps,
+// so that a host's knob moves from value to value, and every grid in the
+// port's comment, since a host that sends a value between two steps hears
+// the nearer one.
+void Steps(std::ostream& o, int p, const char* unit) {
+  const std::vector<StepRun> runs = StepRuns(p);
+  if (runs.size() == 1) {
+    const ParamInfo& info = Info(p);
+    o << " ;\n        pprops:rangeSteps " << info.maximum - info.minimum + 1;
+  }
+  o << " ;\n        rdfs:comment \"";
+  for (size_t i = 0; i < runs.size(); ++i)
+    o << (i == 0 ? "" : ", ") << Plain(runs[i].first) << " to " << Plain(runs[i].last) << " " << unit
+      << " in steps of " << Plain(runs[i].step);
+  o << "; other values take the nearest step\"";
+}
+
 void WordPort(std::ostream& o, int p) {
   const ParamInfo& info = Info(p);
   const Range r = RangeOf(p);
@@ -73,10 +121,13 @@ void WordPort(std::ostream& o, int p) {
   const bool table = info.kind == ParamKind::Table && info.table != ValueTable::Channel;
   if (info.kind == ParamKind::Trim || (table && info.table == ValueTable::Gain)) {
     o << " ;\n        units:unit units:db";
+    Steps(o, p, "dB");
   } else if (table && info.table == ValueTable::Frequency) {
     o << " ;\n        units:unit units:hz ;\n        lv2:portProperty pprops:logarithmic";
+    Steps(o, p, "Hz");
   } else if (table && info.table == ValueTable::Width) {
     o << " ;\n        units:unit units:oct";
+    Steps(o, p, "octaves");
   } else if (info.kind == ParamKind::Switch) {
     o << " ;\n        lv2:portProperty lv2:toggled, lv2:integer";
   } else {
@@ -110,7 +161,9 @@ void Port(std::ostream& o, int index) {
       break;
     case PortRole::Latency:
       o << " ;\n        lv2:designation lv2:latency ;\n        lv2:minimum 0 ;\n        lv2:maximum "
-        << kHqLatencyFrames << " ;\n        lv2:portProperty lv2:reportsLatency, lv2:integer, pprops:notOnGUI";
+        << kHqLatencyFrames << " ;\n        lv2:portProperty lv2:reportsLatency, lv2:integer, pprops:notOnGUI ;\n"
+        << "        rdfs:comment \"" << kHqLatencyFrames
+        << " frames in high quality (the decimator delays by 66.5), 0 otherwise\"";
       break;
     case PortRole::Meter:
       o << " ;\n        lv2:default " << Number(kMeterFloorDb) << " ;\n        lv2:minimum " << Number(kMeterFloorDb)
@@ -120,15 +173,20 @@ void Port(std::ostream& o, int index) {
   o << "\n    ]";
 }
 
+// Hosts head a group's ports with its lv2:name; rdfs:label is for readers
+// of the description.
+void Group(std::ostream& o, const std::string& symbol, const char* classes, const char* name,
+           const std::string& more = "") {
+  o << Uri(symbol) << "\n    a " << classes << " ;\n    lv2:symbol \"" << symbol << "\" ;\n    lv2:name \"" << name
+    << "\" ;\n    rdfs:label \"" << name << "\"" << more << " .\n\n";
+}
+
 std::string PluginDescription() {
   std::ostringstream o;
   o << kGenerated << kPrefixes;
-  o << Uri("in") << "\n    a pg:InputGroup, pg:StereoGroup ;\n    lv2:symbol \"in\" ;\n    rdfs:label \"Input\" .\n\n";
-  o << Uri("out") << "\n    a pg:OutputGroup, pg:StereoGroup ;\n    lv2:symbol \"out\" ;\n    rdfs:label \"Output\" ;\n"
-    << "    pg:source " << Uri("in") << " .\n\n";
-  for (int band = 1; band <= 7; ++band)
-    o << Uri("band" + std::to_string(band)) << "\n    a pg:Group ;\n    lv2:symbol \"band" << band
-      << "\" ;\n    rdfs:label \"" << kBandLabels[band] << "\" .\n\n";
+  Group(o, "in", "pg:InputGroup, pg:StereoGroup", "Input");
+  Group(o, "out", "pg:OutputGroup, pg:StereoGroup", "Output", " ;\n    pg:source " + Uri("in"));
+  for (int band = 1; band <= 7; ++band) Group(o, "band" + std::to_string(band), "pg:Group", kBandLabels[band]);
   o << "<" << kPluginUri << ">\n    a lv2:Plugin, lv2:ParaEQPlugin ;\n    doap:name \"Karvelo Equalizer\" ;\n"
     << "    rdfs:comment \"Seven-band stereo parametric equaliser: high-pass, five shelf or peak bands, "
        "low-pass, each on L+R, L, R, mid or side.\" ;\n"

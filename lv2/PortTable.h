@@ -33,7 +33,14 @@ struct PortInfo {
 };
 
 constexpr int kPortCount = 42;
-constexpr uint32_t kHqLatencyFrames = 67;  // the frames the module drops in high-quality mode
+// High quality delays the sound by 66.5 frames: the decimator is linear-phase,
+// 267 taps at twice the rate, so 133 doubled-rate samples. Hosts shift tracks
+// by whole frames, so no report takes the half frame out; only another phase
+// of the decimator could, and that would change the sound. The report is 67,
+// the frames the module drops at a start: compensated, the plug-in lines up
+// with the module sample for sample (half a frame early, as the module is),
+// and bypass delays the dry signal by exactly the reported frames.
+constexpr uint32_t kHqLatencyFrames = 67;
 constexpr float kMeterFloorDb = -90.0f;
 constexpr float kMeterCeilingDb = 24.0f;
 

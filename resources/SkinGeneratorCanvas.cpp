@@ -187,7 +187,6 @@ const SkinFonts& Fonts() {
     f.label = Load("LiberationSans-Regular.ttf", 10);
     f.button = Load("LiberationSans-Bold.ttf", 10);
     f.badge = Load("LiberationSans-Bold.ttf", 10);
-    f.small = Load("LiberationSansNarrow-Regular.ttf", 9);
     f.unit = Load("LiberationSansNarrow-Bold.ttf", 7);
     f.tagline = Load("LiberationSans-Regular.ttf", 8);
     return f;

@@ -68,7 +68,6 @@ struct SkinFonts {
   std::unique_ptr<SoftFont> label;     // control labels
   std::unique_ptr<SoftFont> button;    // text on buttons
   std::unique_ptr<SoftFont> badge;     // band headers
-  std::unique_ptr<SoftFont> small;     // scales
   std::unique_ptr<SoftFont> unit;      // units in the value fields
   std::unique_ptr<SoftFont> tagline;   // the line beside the name
 };

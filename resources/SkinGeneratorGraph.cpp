@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "resources/SkinGenerator.h"
+#include "resources/SkinGeneratorPixelFont.h"
 #include "resources/SkinGeneratorWidgets.h"
 
 namespace kv::skin {
@@ -35,8 +36,6 @@ Canvas DrawGraphBackground(int range) {
   Canvas c(At(Control::GraphArea).Width(), kRows, 0);
   const int left = At(Control::CurveRect).left - At(Control::GraphArea).left;
   const int right = At(Control::CurveRect).right - At(Control::GraphArea).left;
-  const SoftFont& font = *Fonts().small;
-  const int labelLift = static_cast<int>(std::lround(font.Ascent() * 0.36));
 
   // Frequency lines: every 10, 100, 1k and 10k step, decades brighter, and 20 kHz.
   for (double decade : {10.0, 100.0, 1000.0, 10000.0}) {
@@ -49,15 +48,16 @@ Canvas DrawGraphBackground(int range) {
   const int x20k = GraphColumn(20000.0) - At(Control::GraphArea).left;
   c.Fill({double(x20k), 14, x20k + 1.0, 137}, kMajorLine);
 
-  // Seven dB lines 18 rows apart around the 0 dB row, each labelled at the left.
+  // Seven dB lines 18 rows apart around the 0 dB row, each labelled at the
+  // left, its five-row digits centred on the line.
   for (int k = -3; k <= 3; ++k) {
     const int y = kZeroRow + k * kLineSpacing;
     c.Fill({double(left), double(y), right + 1.0, y + 1.0}, k == 0 ? kZeroLine : kMinorLine);
     char text[16];
     DbLabel(-k * kLabelStep[range], text, sizeof text);
-    c.TextRight(font, text, left - 1, y + labelLift, kGridLabel);
+    PixelText(c, text, left - 1, y + 2, kGridLabel, Align::Right);
   }
-  c.Text(font, "dB", 1, 9, kGridLabel);
+  PixelText(c, "dB", 1, 9, kGridLabel);
 
   const struct {
     double hz;
@@ -66,9 +66,9 @@ Canvas DrawGraphBackground(int range) {
                           {500, "500"}, {1e3, "1k"}, {2e3, "2k"}, {5e3, "5k"}, {1e4, "10k"},
                           {2e4, "20k"}};
   for (const auto& label : kFrequencyLabels)
-    c.TextCentred(font, label.text, GraphColumn(label.hz) - At(Control::GraphArea).left + 0.5, 146,
-                  kGridLabel);
-  c.TextRight(font, "Hz", At(Control::GraphArea).Width() - 2, 9, kGridLabel);
+    PixelText(c, label.text, GraphColumn(label.hz) - At(Control::GraphArea).left + 0.5, 145, kGridLabel,
+              Align::Centre);
+  PixelText(c, "Hz", At(Control::GraphArea).Width() - 2, 9, kGridLabel, Align::Right);
   return c;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "resources/SkinGenerator.h"
+#include "resources/SkinGeneratorPixelFont.h"
 #include "resources/SkinGeneratorWidgets.h"
 
 namespace kv::skin {
@@ -134,7 +135,6 @@ void DrawTrim(Canvas& c) {
               Rgb(8, 10, 9));
   c.Line({cx + 2.5, double(TrimRow(12.5))}, {cx + 2.5, double(TrimRow(-12.5))}, 1,
          palette::kHighlight, 0.5);
-  const SoftFont& font = *Fonts().small;
   for (int db = -12; db <= 12; db += 2) {
     const int y = TrimRow(db);
     const bool major = db % 6 == 0;
@@ -142,10 +142,10 @@ void DrawTrim(Canvas& c) {
     if (!major) continue;
     char text[8];
     std::snprintf(text, sizeof text, db > 0 ? "+%d" : "%d", db);
-    c.TextRight(font, text, 565, y + 3, palette::kLabel);
+    PixelText(c, text, 565, y + 2, palette::kLabel, Align::Right);
   }
   c.TextCentred(*Fonts().label, "Trim", cx, 355, palette::kLabel);
-  c.Text(font, "dB", TrimValueRect().right + 2, 226, palette::kDimLabel);
+  PixelText(c, "dB", TrimValueRect().right + 2, 225, palette::kDimLabel);
 }
 
 // The meter's dB scale: label rows of the meter steps for 0, 6, 12, 18, 30, 42 and 60 dB
@@ -168,14 +168,13 @@ void DrawMeter(Canvas& c) {
     int level;
     const char* text;
   } kScale[] = {{103, "0"}, {86, "6"}, {65, "12"}, {43, "18"}, {31, "30"}, {19, "42"}, {1, "60"}};
-  const SoftFont& font = *Fonts().small;
   for (const auto& mark : kScale) {
     const int y = 342 - mark.level;
     c.Fill({607, double(y), 611, y + 1.0}, palette::kDimLabel);
-    c.TextRight(font, mark.text, 605, y + 3, palette::kLabel);
+    PixelText(c, mark.text, 605, y + 2, palette::kLabel, Align::Right);
   }
   c.TextCentred(*Fonts().label, "Out", 620.5, 360, palette::kLabel);
-  c.TextCentred(font, "CLIP", 620.5, 221, Rgb(196, 96, 86));
+  PixelText(c, "CLIP", 620.5, 220, Rgb(196, 96, 86), Align::Centre);
 }
 
 }  // namespace

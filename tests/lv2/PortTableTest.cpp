@@ -2,6 +2,7 @@
 // word a user sets, with the word's range, default, unit and values.
 #include <gtest/gtest.h>
 #include <lv2/port-groups/port-groups.h>
+#include <lv2/port-props/port-props.h>
 #include <lv2/presets/presets.h>
 #include <lv2/units/units.h>
 
@@ -25,6 +26,13 @@ std::string UnitOf(int p) {
   if (i.kind == ParamKind::Table && i.table == ValueTable::Frequency) return LV2_UNITS__hz;
   if (i.kind == ParamKind::Table && i.table == ValueTable::Width) return LV2_UNITS__oct;
   return "";
+}
+
+// Ports whose values lie on one even grid; the frequencies lie on three.
+bool HasEvenSteps(int p) {
+  const ParamInfo& i = Info(p);
+  return i.kind == ParamKind::Trim ||
+         (i.kind == ParamKind::Table && (i.table == ValueTable::Gain || i.table == ValueTable::Width));
 }
 
 bool IsEnumeration(int p) {
@@ -59,6 +67,8 @@ TEST(Lv2Ports, DescriptionMatchesTheParameterTable) {
   LilvNode* enumeration = lilv_new_uri(w, LV2_CORE__enumeration);
   LilvNode* toggled = lilv_new_uri(w, LV2_CORE__toggled);
   LilvNode* enabled = lilv_new_uri(w, LV2_CORE__enabled);
+  LilvNode* rangeSteps = lilv_new_uri(w, LV2_PORT_PROPS__rangeSteps);
+  LilvNode* name = lilv_new_uri(w, LV2_CORE__name);
   std::vector<float> mins(kPortCount), maxs(kPortCount), defs(kPortCount);
   lilv_plugin_get_port_ranges_float(plugin, mins.data(), maxs.data(), defs.data());
 
@@ -73,6 +83,14 @@ TEST(Lv2Ports, DescriptionMatchesTheParameterTable) {
     lilv_nodes_free(groups);
     if (info.group != 0) {
       EXPECT_EQ(g, "urn:karvelo:eq#band" + std::to_string(info.group));
+    }
+    // Hosts head a group with its name.
+    if (!g.empty()) {
+      LilvNode* groupNode = lilv_new_uri(w, g.c_str());
+      LilvNode* groupName = lilv_world_get(w, groupNode, name, nullptr);
+      EXPECT_TRUE(groupName != nullptr && lilv_node_is_string(groupName) && *lilv_node_as_string(groupName) != 0) << g;
+      lilv_node_free(groupName);
+      lilv_node_free(groupNode);
     }
     if (info.role == PortRole::Latency) {
       EXPECT_TRUE(lilv_plugin_has_latency(plugin));
@@ -103,6 +121,26 @@ TEST(Lv2Ports, DescriptionMatchesTheParameterTable) {
     EXPECT_EQ(lilv_port_has_property(plugin, port, enumeration), IsEnumeration(p));
     EXPECT_EQ(lilv_port_has_property(plugin, port, toggled), param.kind == ParamKind::Switch);
 
+    // An even grid is declared as range steps, and step i of the host's
+    // count is the word's i-th value, so a stepping host hits every value.
+    LilvNodes* steps = lilv_port_get_value(plugin, port, rangeSteps);
+    const int count = steps != nullptr ? lilv_node_as_int(lilv_nodes_get_first(steps)) : 0;
+    lilv_nodes_free(steps);
+    if (HasEvenSteps(p)) {
+      ASSERT_EQ(count, param.maximum - param.minimum + 1);
+      std::set<int32_t> words;
+      for (int i = 0; i < count; ++i) {
+        const double x = mins[k] + (static_cast<double>(maxs[k]) - mins[k]) * i / (count - 1);
+        const auto v = WordOfPortValue(p, static_cast<float>(x));
+        ASSERT_TRUE(v.has_value());
+        EXPECT_NEAR(PortValueOfWord(p, *v), x, 1e-6) << "step " << i;
+        words.insert(*v);
+      }
+      EXPECT_EQ(words.size(), static_cast<size_t>(count));
+    } else {
+      EXPECT_EQ(count, 0);
+    }
+
     // Every value of an enumeration is a scale point with the editor's text.
     std::map<float, std::string> expected, found;
     if (IsEnumeration(p)) {
@@ -119,7 +157,7 @@ TEST(Lv2Ports, DescriptionMatchesTheParameterTable) {
     lilv_scale_points_free(points);
     EXPECT_EQ(found, expected);
   }
-  for (LilvNode* n : {unit, group, enumeration, toggled, enabled}) lilv_node_free(n);
+  for (LilvNode* n : {unit, group, enumeration, toggled, enabled, rangeSteps, name}) lilv_node_free(n);
 }
 
 // Every bundled preset names only ports the plug-in has, with values the

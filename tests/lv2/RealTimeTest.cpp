@@ -145,6 +145,24 @@ TEST(Lv2RealTime, EveryEnumerationValueRuns) {
   }
 }
 
+// High quality delays by 66.5 frames and reports 67: an impulse comes out
+// symmetric about the point between frames 66 and 67.
+TEST(Lv2RealTime, HighQualityDelayIsHalfAFrameBelowTheReport) {
+  test::LilvHost host;
+  test::Lv2Instance lv2(host, kRate);
+  lv2.Control("hq") = 1.0f;
+  std::vector<float> in(2 * 400, 0.0f);
+  in[0] = in[1] = 0.5f;
+  const std::vector<float> out = lv2.ProcessInterleaved(in, 256);
+  EXPECT_EQ(lv2.Control("latency"), static_cast<float>(kHqLatencyFrames));
+  size_t largest = 0;
+  for (size_t f = 0; f < 400; ++f)
+    if (std::fabs(out[2 * f]) > std::fabs(out[2 * largest])) largest = f;
+  EXPECT_EQ(largest, 66u);
+  for (size_t k = 0; k <= 66; ++k) ASSERT_FLOAT_EQ(out[2 * (66 - k)], out[2 * (67 + k)]) << k;
+  EXPECT_NEAR(out[2 * 67], 0.5 * 0.6362332629541413, 1e-7);
+}
+
 TEST(Lv2RealTime, RateOutsideTheModulesIsRefusedWithAMessage) {
   test::LilvHost host;
   test::Lv2Instance lv2(host, 4000);

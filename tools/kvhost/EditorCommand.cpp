@@ -6,6 +6,7 @@
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/EditorCapture.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/PngName.h"
 #include "tools/kvhost/Session.h"
 
 namespace kvhost {
@@ -15,6 +16,7 @@ int EditorCommand(int argc, char** argv) {
   valued.push_back("--screen");
   Args args(argc, argv, 2, valued, {"--verbose"});
   args.ExpectPositional(1, "editor OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--screen WxH]");
+  RequirePngName(args.Positional()[0]);
   const SettingsRequest request = SettingsFromArgs(args);
   if (args.Has("--screen")) {
     int w = 0, h = 0;

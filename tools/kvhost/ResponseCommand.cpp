@@ -8,6 +8,7 @@
 #include "params/Assignment.h"
 #include "params/ParamTable.h"
 #include "tools/kvhost/Commands.h"
+#include "tools/kvhost/PngName.h"
 #include "tools/kvhost/ResponsePlot.h"
 #include "tools/kvhost/Session.h"
 #include "tools/kvhost/SlotSettings.h"
@@ -36,6 +37,7 @@ int ResponseCommand(int argc, char** argv) {
   valued.push_back("--width");
   Args args(argc, argv, 2, valued, {"--bands", "--verbose"});
   args.ExpectPositional(1, "response OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--width W] [--bands]");
+  RequirePngName(args.Positional()[0]);
   const SettingsRequest request = SettingsFromArgs(args);
   const int width = static_cast<int>(args.Number("--width", 1600, 400, 8000));
   Session session(argv[0], 48000, args.Has("--verbose"));

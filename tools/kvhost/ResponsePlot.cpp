@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/soft/SoftPlatform.h"
 #include "tools/kvhost/Failure.h"
@@ -54,10 +55,12 @@ void WriteResponsePng(const ResponsePicture& picture, const std::string& path) {
     desk.LineTo(dc, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
     desk.DeleteObject(pen);
   };
-  auto text = [&](const char* s, int x, int y, uint32_t align, Color c) {
+  // One line centred on row y; x is where it starts, is centred or ends.
+  auto text = [&](const std::string& s, int x, int y, uint32_t align, Color c) {
     desk.SetTextColor(dc, c);
-    const int half = fontPx * 3;
-    desk.DrawTextInRect(dc, s, {x - half, y - fontPx, x + half, y + fontPx},
+    const int room = fontPx * 6;
+    const int left = align == kv::platform::kTextRight ? x - room : (align == kv::platform::kTextLeft ? x : x - room / 2);
+    desk.DrawTextInRect(dc, s.c_str(), {left, y - fontPx, left + room, y + fontPx},
                         align | kv::platform::kTextVerticalCenter | kv::platform::kTextSingleLine);
   };
 
@@ -65,9 +68,9 @@ void WriteResponsePng(const ResponsePicture& picture, const std::string& path) {
     line(f.left, f.Y(db), f.right, f.Y(db), db == 0 ? kAxis : kGrid);
     char label[16];
     std::snprintf(label, sizeof label, db == 0 ? "0" : (step < 3 ? "%+.1f" : "%+.0f"), db);
-    text(label, f.left - fontPx * 2, static_cast<int>(f.Y(db)), kv::platform::kTextRight, kLabel);
+    text(label, f.left - fontPx / 2, static_cast<int>(f.Y(db)), kv::platform::kTextRight, kLabel);
   }
-  text("dB", f.left - fontPx * 2, f.top - fontPx, kv::platform::kTextRight, kLabel);
+  text("dB", f.left - fontPx / 2, f.top - fontPx * 5 / 4, kv::platform::kTextRight, kLabel);
   const double decades[] = {10, 100, 1000, 10000};
   for (double d : decades)
     for (int k = 1; k <= 9; ++k) {
@@ -75,32 +78,50 @@ void WriteResponsePng(const ResponsePicture& picture, const std::string& path) {
       if (hz > 20000) break;
       line(f.XOfHz(hz), f.top, f.XOfHz(hz), f.bottom, k == 1 ? kAxis : kGrid);
     }
-  const std::pair<double, const char*> ticks[] = {{20, "20"},     {50, "50"},    {100, "100"}, {200, "200"},
+  const std::pair<double, const char*> ticks[] = {{10, "10"},     {20, "20"},     {50, "50"},    {100, "100"}, {200, "200"},
                                                   {500, "500"},   {1000, "1k"},  {2000, "2k"}, {5000, "5k"},
                                                   {10000, "10k"}, {20000, "20k"}};
   for (const auto& [hz, label] : ticks)
     text(label, static_cast<int>(f.XOfHz(hz)), f.bottom + fontPx, kv::platform::kTextCenter, kLabel);
   text("Hz", f.right, f.bottom + fontPx * 2, kv::platform::kTextCenter, kLabel);
 
-  auto curve = [&](const double* db, Color c) {
+  // Totals solid, bands dashed over them: a band alone on its mode draws
+  // the same curve as its total, and the palettes share colours.
+  const int thickness = std::max(1, width / 800);
+  auto curve = [&](const double* db, Color c, bool dashed) {
     for (int x = kv::kFirstColumn; x < kv::kLastColumn; ++x) {
+      if (dashed && (x - kv::kFirstColumn) / 6 % 2 == 1) continue;
       const double a = std::clamp(db[x], -range, range), b = std::clamp(db[x + 1], -range, range);
-      for (int thick = 0; thick < std::max(1, width / 800); ++thick)
-        line(f.X(x), f.Y(a) + thick, f.X(x + 1), f.Y(b) + thick, c);
+      for (int thick = 0; thick < thickness; ++thick) line(f.X(x), f.Y(a) + thick, f.X(x + 1), f.Y(b) + thick, c);
     }
   };
-  if (picture.showBands)
-    for (int band = 1; band <= 7; ++band)
-      if (picture.modes[band] > 0) curve(picture.bands.db[band], kBandColors[band]);
-  int legendX = f.left + fontPx * 2;
+  // The legend names every curve, in slots along the top, each after a
+  // stroke drawn like its curve.
+  const int slot = fontPx * 7, dash = fontPx * 2 / 3;
+  int legendX = f.left + fontPx, legendY = f.top + fontPx;
+  auto legend = [&](const std::string& name, Color c, bool dashed) {
+    if (legendX + slot > f.right) legendX = f.left + fontPx, legendY += fontPx * 3 / 2;
+    for (int thick = 0; thick < thickness; ++thick) {
+      line(legendX, legendY + thick, legendX + dash, legendY + thick, c);
+      if (!dashed) line(legendX + dash, legendY + thick, legendX + 2 * dash, legendY + thick, c);
+      line(legendX + 2 * dash, legendY + thick, legendX + 3 * dash, legendY + thick, c);
+    }
+    text(name, legendX + 3 * dash + fontPx / 2, legendY, kv::platform::kTextLeft, c);
+    legendX += slot;
+  };
   for (int mode = 1; mode <= 5; ++mode) {
     bool used = false;
     for (int band = 1; band <= 7; ++band) used = used || picture.modes[band] == mode;
     if (!used) continue;
-    curve(picture.totals.db[mode], kModeColors[mode]);
-    text(kModeNames[mode], legendX, f.top + fontPx, kv::platform::kTextCenter, kModeColors[mode]);
-    legendX += fontPx * 3;
+    curve(picture.totals.db[mode], kModeColors[mode], false);
+    legend(std::string(kModeNames[mode]) + " total", kModeColors[mode], false);
   }
+  if (picture.showBands)
+    for (int band = 1; band <= 7; ++band)
+      if (picture.modes[band] > 0) {
+        curve(picture.bands.db[band], kBandColors[band], true);
+        legend("B" + std::to_string(band) + " (" + kModeNames[picture.modes[band]] + ")", kBandColors[band], true);
+      }
 
   const std::string temporary = path + ".kvhost-partial";
   if (!desk.WriteBitmapPng(bitmap, temporary.c_str()) || std::rename(temporary.c_str(), path.c_str()) != 0) {

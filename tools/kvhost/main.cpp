@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
       return c.run(argc, argv);
     } catch (const kvhost::Failure& f) {
       std::fprintf(stderr, "kvhost: %s\n", f.message.c_str());
-      return 1;
+      return f.exitStatus;
     }
   }
   std::fprintf(stderr, "kvhost: unknown command \"%s\"\n", argv[1]);
