@@ -7,7 +7,6 @@
 
 namespace kvhost {
 
-namespace {
 kv::platform::WindowHandle EditorWindow() {
   for (kv::platform::WindowHandle w : Desktop().Windows()) {
     kv::platform::SoftPlatform::WindowState state;
@@ -15,7 +14,6 @@ kv::platform::WindowHandle EditorWindow() {
   }
   return 0;
 }
-}  // namespace
 
 kv::platform::SoftPlatform& Desktop() {
   return static_cast<kv::platform::SoftPlatform&>(kv::platform::ModulePlatform());

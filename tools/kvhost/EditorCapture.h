@@ -11,6 +11,9 @@ namespace kvhost {
 
 kv::platform::SoftPlatform& Desktop();
 
+// The module's editor window on the desktop, or 0.
+kv::platform::WindowHandle EditorWindow();
+
 // Command 6 for the session's assignment; a Failure when no window opened.
 void OpenEditor(Session& session);
 

@@ -30,7 +30,9 @@ const CommandRow kCommands[] = {
      "preset save FILE [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--rate HZ]\n"
      "  kvhost preset show FILE          what a .kvq or .kvt preset holds"},
     {"editor", kvhost::EditorCommand,
-     "editor OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--screen WxH]"},
+     "editor OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--screen WxH]\n"
+     "  kvhost editor --script FILE [--out DIR] [--log] [--set NAME=TEXT]...\n"
+     "                 mouse input played at the editor; prints the stored words"},
     {"response", kvhost::ResponseCommand,
      "response OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--width W] [--bands]"},
 };
