@@ -53,19 +53,20 @@ void SoftClock::Sleep(uint32_t milliseconds) {
     return;
   }
   if (milliseconds == 0) return;
-  const uint64_t wake = now_ + milliseconds;
-  sleepers_.push_back(wake);
+  Sleeper self{now_ + milliseconds};
+  sleepers_.push_back(&self);
   if (countedRunning) --running_;
   countedRunning = false;
   changed_.notify_all();
-  // WakeDue counts this thread as running again before it lets it go.
-  changed_.wait(hold, [&] { return now_ >= wake; });
+  changed_.wait(hold, [&] { return self.released; });
   countedRunning = true;
 }
 
 uint64_t SoftClock::NextWake() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return sleepers_.empty() ? kNever : *std::min_element(sleepers_.begin(), sleepers_.end());
+  uint64_t next = kNever;
+  for (const Sleeper* s : sleepers_) next = std::min(next, s->wake);
+  return next;
 }
 
 void SoftClock::MoveTo(uint64_t time) {
@@ -76,7 +77,8 @@ void SoftClock::MoveTo(uint64_t time) {
 
 void SoftClock::WakeDue() {
   std::unique_lock<std::mutex> hold(lock_);
-  const auto due = std::partition(sleepers_.begin(), sleepers_.end(), [&](uint64_t w) { return w > now_; });
+  const auto due = std::partition(sleepers_.begin(), sleepers_.end(), [&](const Sleeper* s) { return s->wake > now_; });
+  for (auto s = due; s != sleepers_.end(); ++s) (*s)->released = true;
   running_ += static_cast<int>(sleepers_.end() - due);
   sleepers_.erase(due, sleepers_.end());
   changed_.notify_all();

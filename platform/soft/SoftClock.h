@@ -58,12 +58,19 @@ class SoftClock {
  private:
   void WaitQuiet(std::unique_lock<std::mutex>& hold);
 
+  // A blocked thread's wake time; only WakeDue releases it, so it counts as
+  // running from the moment it is let go.
+  struct Sleeper {
+    uint64_t wake;
+    bool released = false;
+  };
+
   mutable std::mutex lock_;
   std::condition_variable changed_;
   bool virtual_ = false;
   std::thread::id driver_;
   uint64_t now_ = 0;
-  std::vector<uint64_t> sleepers_;  // wake times of blocked non-driver threads
+  std::vector<Sleeper*> sleepers_;  // blocked non-driver threads
   int running_ = 0;                 // non-driver participants not blocked
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

@@ -80,7 +80,7 @@ bool SoftPlatform::HasQueuedMessage() const {
 bool SoftPlatform::WaitForMessage(uint32_t timeoutMs) {
   if (HasQueuedMessage()) return true;
   const uint64_t deadline = clock_->NowLong() + timeoutMs;
-  if (clock_->OnDriverThread()) return AdvanceTo(deadline, false, true);
+  if (clock_->OnDriverThread()) return AdvanceTo(deadline, Pace::WaitForMessage);
   while (clock_->NowLong() < deadline) {
     clock_->Sleep(1);
     DeliverDueInput();
@@ -130,6 +130,11 @@ int SoftPlatform::DispatchPendingMessages() {
   int delivered = 0;
   QueuedMessage message;
   while (TakeMessage(0, kMsgOther, message)) {
+    if (message.message == kMsgQuit) {
+      std::lock_guard<std::recursive_mutex> hold(objectLock_);
+      quitRequested_ = true;
+      continue;
+    }
     DispatchTakenMessage(message);
     ++delivered;
     if (message.message != kMsgPaint) continue;
@@ -138,6 +143,11 @@ int SoftPlatform::DispatchPendingMessages() {
     if (SoftWindow* w = windows_.Find(message.window)) w->invalid = w->erase = false;
   }
   return delivered;
+}
+
+bool SoftPlatform::QuitRequested() const {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  return quitRequested_;
 }
 
 void SoftPlatform::ShowWarningBox(const char* caption, const char* text) {

@@ -183,6 +183,8 @@ class SoftPlatform : public Platform {
   // Delivers every queued message and paints every invalid window; returns
   // how many messages were delivered.
   int DispatchPendingMessages();
+  // Whether the message loop met a request to quit.
+  bool QuitRequested() const;
 
   // --- Scripted input -------------------------------------------------------------
   // Input arrives at its time on the virtual clock, in the order queued; on
@@ -227,14 +229,18 @@ class SoftPlatform : public Platform {
   uint32_t MouseKeyBits() const;
   bool HasQueuedMessage() const;
   bool TakeAnswer(const char* kind, const std::string& detail, Answer& out);
+  // How the window thread spends time: asleep (input waits until it next
+  // looks at its queue), waiting for a message, or running its message loop.
+  enum class Pace { Sleep, WaitForMessage, Run };
   bool DeliverOneDueInput();
   void DeliverDueInput();
-  // Delivers what is due, dispatching each message before the next input
-  // (dispatch) or stopping once a message waits (stopAtMessage: true).
-  bool DeliverDueInput(bool dispatch, bool stopAtMessage);
-  // Moves the virtual clock towards target step by step; true when it
-  // stopped early because a message was queued (stopAtMessage).
-  bool AdvanceTo(uint64_t target, bool dispatch, bool stopAtMessage);
+  // Delivers what is due one input at a time: while running, each message is
+  // handled before the next input arrives; while waiting, delivery stops
+  // (true) once a message waits.
+  bool DeliverDueInput(Pace pace);
+  // Moves the virtual clock towards target step by step; true when a wait
+  // ended early because a message came.
+  bool AdvanceTo(uint64_t target, Pace pace);
   // The move gesture: a non-client press on the caption drags the window
   // with the mouse until the left button comes up.
   void BeginWindowMove(WindowHandle window);
@@ -248,6 +254,7 @@ class SoftPlatform : public Platform {
   bool answersRequired_ = false;
   bool unanswered_ = false;
   Unanswered firstUnanswered_;
+  bool quitRequested_ = false;
 
   // Everything below is guarded by objectLock_.
   mutable std::recursive_mutex objectLock_;

@@ -16,7 +16,9 @@ constexpr int kVirtualKeyLeftButton = 1, kVirtualKeyRightButton = 2;
 void SoftPlatform::QueueInput(const Input& input) {
   {
     std::lock_guard<std::recursive_mutex> hold(objectLock_);
-    inputs_.push_back(input);
+    // In time order; input of the same time keeps the order it came in.
+    auto later = std::find_if(inputs_.begin(), inputs_.end(), [&](const Input& i) { return i.time > input.time; });
+    inputs_.insert(later, input);
   }
   if (!clock_->IsVirtual()) DeliverDueInput();
 }
@@ -132,44 +134,45 @@ void SoftPlatform::DeliverDueInput() {
   }
 }
 
-// One input at a time, so that each message meets the key states of its own
-// moment even when several arrive at the same instant.
-bool SoftPlatform::DeliverDueInput(bool dispatch, bool stopAtMessage) {
+// One input at a time, so that each message meets the key states and the
+// cursor confinement of its own moment even when several arrive at once.
+bool SoftPlatform::DeliverDueInput(Pace pace) {
+  if (pace == Pace::Sleep) return false;
   for (;;) {
-    if (stopAtMessage && HasQueuedMessage()) return true;
-    if (dispatch) DispatchPendingMessages();
-    if (!DeliverOneDueInput()) return stopAtMessage && HasQueuedMessage();
+    if (pace == Pace::WaitForMessage && HasQueuedMessage()) return true;
+    if (pace == Pace::Run) DispatchPendingMessages();
+    if (!DeliverOneDueInput()) return pace == Pace::WaitForMessage && HasQueuedMessage();
   }
 }
 
-bool SoftPlatform::AdvanceTo(uint64_t target, bool dispatch, bool stopAtMessage) {
-  if (DeliverDueInput(dispatch, stopAtMessage)) return true;
+bool SoftPlatform::AdvanceTo(uint64_t target, Pace pace) {
+  if (DeliverDueInput(pace)) return true;
   for (;;) {
     const uint64_t now = clock_->NowLong();
     if (now >= target) return false;
     clock_->WaitUntilQuiet();
     uint64_t next = std::min(target, clock_->NextWake());
-    {
+    if (pace != Pace::Sleep) {
       std::lock_guard<std::recursive_mutex> hold(objectLock_);
       if (!inputs_.empty()) next = std::min(next, std::max(inputs_.front().time, now));
     }
     clock_->MoveTo(next);
     // What the user did at this instant comes before the threads due now run.
-    const bool stopped = DeliverDueInput(dispatch, stopAtMessage);
+    const bool stopped = DeliverDueInput(pace);
     clock_->WakeDue();
     if (stopped) return true;
-    if (dispatch) DispatchPendingMessages();
+    if (pace == Pace::Run) DispatchPendingMessages();
   }
 }
 
 void SoftPlatform::AdvanceClock(uint32_t milliseconds) {
-  if (clock_->OnDriverThread()) AdvanceTo(clock_->NowLong() + milliseconds, false, false);
+  if (clock_->OnDriverThread()) AdvanceTo(clock_->NowLong() + milliseconds, Pace::Sleep);
 }
 
 void SoftPlatform::RunFor(uint32_t milliseconds) {
   const uint64_t target = clock_->NowLong() + milliseconds;
   if (clock_->OnDriverThread()) {
-    AdvanceTo(target, true, false);
+    AdvanceTo(target, Pace::Run);
     return;
   }
   do {

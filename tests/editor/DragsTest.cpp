@@ -1,0 +1,224 @@
+// Marker drags in the graph, the drag thread's held steps, and what the
+// window thread does meanwhile, played on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "params/ParamTable.h"
+#include "tests/editor/ScriptedEditor.h"
+
+namespace kv::test {
+namespace {
+
+using platform::SoftPlatform;
+
+std::string At(const char* name, int32_t index) { return ValueToText(ParamByName(name), index); }
+
+struct Marker {
+  int x, y;
+};
+
+Marker MarkerOf(ScriptedEditor& e, int band) {
+  const DerivedValues& d = e.host.module().slots[e.slot].derived;
+  return {d.handleX[band], d.handleY[band]};
+}
+
+std::string Press(Marker m) { return "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\ndown left\n"; }
+std::string MoveTo(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+
+TEST(MarkerDrag, GainFollowsTheRowInHalfDbSteps) {
+  struct Case {
+    const char* range;
+    int row;
+    const char* gain;
+  } cases[] = {
+      {"6", 102, "0.50"}, {"6", 105, "0.50"}, {"6", 96, "1.00"}, {"6", 0, "6.00"},  // the strip ends at row 35
+      {"6", 114, "-0.50"}, {"24", 102, "2.00"},
+  };
+  for (const Case& c : cases) {
+    ScriptedEditor e({"b4Mode=LR", std::string("graphRange=") + c.range});
+    const Marker m = MarkerOf(e, 4);
+    ASSERT_EQ(m.y, 108);
+    ASSERT_EQ(e.Play(Press(m) + MoveTo(m.x, c.row) + "up left"), "");
+    EXPECT_EQ(e.LiveText("b4Gain"), c.gain) << c.range << " dB range, row " << c.row;
+    EXPECT_EQ(e.LiveText("b4Freq"), "2k0");
+  }
+}
+
+TEST(MarkerDrag, FrequencyFollowsTheColumnWithShift) {
+  struct Case {
+    int column;
+    const char* frequency;
+  } cases[] = {{333, "990"}, {26, "16"}, {0, "16"}, {600, "20k0"}};
+  for (const Case& c : cases) {
+    ScriptedEditor e({"b4Mode=LR"});
+    const Marker m = MarkerOf(e, 4);
+    ASSERT_EQ(e.Play("key shift down\n" + Press(m) + MoveTo(c.column, m.y) + "up left"), "");
+    EXPECT_EQ(e.LiveText("b4Freq"), c.frequency) << "column " << c.column;
+    EXPECT_EQ(e.LiveText("b4Gain"), "0.00");
+  }
+}
+
+// The rule goes with the parameter chosen at the press, whatever Shift does
+// later: a frequency is never set from a row, nor a gain from a column.
+TEST(MarkerDrag, KeepsTheRuleOfThePress) {
+  {
+    ScriptedEditor e({"b4Mode=LR"});
+    const Marker m = MarkerOf(e, 4);
+    ASSERT_EQ(e.Play("key shift down\n" + Press(m) + "key shift up\n" + MoveTo(333, 60) + "up left"), "");
+    EXPECT_EQ(e.LiveText("b4Freq"), "990");
+    EXPECT_EQ(e.LiveText("b4Gain"), "0.00");
+  }
+  {
+    ScriptedEditor e({"b4Mode=LR"});
+    const Marker m = MarkerOf(e, 4);
+    ASSERT_EQ(e.Play(Press(m) + "key shift down\n" + MoveTo(333, 96) + "up left"), "");
+    EXPECT_EQ(e.LiveText("b4Gain"), "1.00");
+    EXPECT_EQ(e.LiveText("b4Freq"), "2k0");
+  }
+}
+
+TEST(MarkerDrag, ACutsMarkerWithoutModifierDoesNothing) {
+  ScriptedEditor e({"b1Mode=LR"});
+  const Marker m = MarkerOf(e, 1);
+  const platform::Rect before = e.host.desktop().WindowScreenRect(e.host.module().editor.window);
+  ASSERT_EQ(e.Play(Press(m) + MoveTo(m.x + 60, m.y - 40) + "up left"), "");
+  EXPECT_EQ(e.LiveText("b1Freq"), "16");
+  const platform::Rect after = e.host.desktop().WindowScreenRect(e.host.module().editor.window);
+  EXPECT_EQ(after.left, before.left);  // not taken for a window move either
+  EXPECT_TRUE(e.host.codes.empty());
+}
+
+TEST(MarkerDrag, ARightPressResetsToTheDefault) {
+  ScriptedEditor e({"b4Mode=LR", "b4Gain=6.00"});
+  const Marker m = MarkerOf(e, 4);
+  ASSERT_EQ(e.Play(Press(m) + MoveTo(m.x, m.y + 12) + "down right\nup right\nup left"), "");
+  EXPECT_EQ(e.LiveText("b4Gain"), "0.00");
+  EXPECT_EQ(e.StoredText("b4Gain"), "0.00");
+}
+
+// Ctrl held on a marker: with the cursor 5 rows above it, +1 every 200 ms
+// (an 80 ms cycle and 120 ms in the step), from the first cycle at 100 ms.
+TEST(WidthDrag, StepsWhileTheCursorIsHeldAway) {
+  ScriptedEditor e({"b4Mode=LR"});
+  const Marker m = MarkerOf(e, 4);
+  ASSERT_EQ(e.Play("key ctrl down\n" + Press(m) + "wait 100\n" + MoveTo(m.x, m.y - 5) + "wait 1000\nup left"), "");
+  EXPECT_EQ(e.LiveText("b4Width"), At("b4Width", 12 + 5));
+  EXPECT_EQ(e.host.codes.back(), 23u);
+}
+
+TEST(WidthDrag, CloseToTheMarkerNothingChanges) {
+  ScriptedEditor e({"b4Mode=LR"});
+  const Marker m = MarkerOf(e, 4);
+  ASSERT_EQ(e.Play("key ctrl down\n" + Press(m) + MoveTo(m.x, m.y - 3) + "wait 1000\nup left"), "");
+  EXPECT_EQ(e.LiveText("b4Width"), "1.3");
+}
+
+TEST(WidthDrag, TheCutsSlopeStopsAt12WithoutHQ) {
+  for (const char* hq : {"hq=off", "hq=on"}) {
+    ScriptedEditor e({hq, "b7Mode=LR"});
+    const Marker m = MarkerOf(e, 7);
+    ASSERT_EQ(e.Play("key ctrl down\n" + Press(m) + MoveTo(m.x, m.y - 5) + "wait 1000\nup left"), "");
+    EXPECT_EQ(e.LiveText("b7Slope"), std::string(hq) == "hq=on" ? "48" : "12") << hq;
+  }
+}
+
+TEST(WidthDrag, ARightPressResetsAndEndsIt) {
+  ScriptedEditor e({"b4Mode=LR", "b4Width=2.0"});
+  const Marker m = MarkerOf(e, 4);
+  ASSERT_EQ(e.Play("key ctrl down\n" + Press(m) + MoveTo(m.x, m.y + 5) + "wait 250\ndown right\nwait 1000\nup left"),
+            "");
+  EXPECT_EQ(e.LiveText("b4Width"), "1.3");
+}
+
+// Twenty drags, each held 100 ms away from its origin: two steps of -4 each
+// time. A wake-up lost between a drag's end and the next start would cost a
+// drag its steps.
+TEST(DragThread, NoDragStartIsLost) {
+  ScriptedEditor e;
+  std::string script;
+  for (int i = 0; i < 20; ++i) script += "move 280 290\ndown left\nwait 300\nmove 309 298\nwait 100\nup left\nwait 30\n";
+  ASSERT_EQ(e.Play(script), "");
+  EXPECT_EQ(e.LiveText("b4Freq"), At("b4Freq", 184 - 20 * 8));
+}
+
+TEST(DragThread, TheCursorIsConfinedAndShapedDuringAFieldDrag) {
+  ScriptedEditor e;
+  SoftPlatform& desktop = e.host.desktop();
+  ASSERT_EQ(e.Play("move 280 290\ndown left\nwait 300"), "");
+  platform::Rect confined;
+  ASSERT_TRUE(desktop.CursorConfinement(confined));
+  const platform::Point corner = desktop.ClientToScreen(e.host.module().editor.window, {309, 282});
+  EXPECT_EQ(confined.left, corner.x);
+  EXPECT_EQ(confined.right, corner.x + 1);
+  EXPECT_EQ(confined.top, corner.y);
+  EXPECT_EQ(confined.bottom, corner.y + 17);
+  EXPECT_EQ(desktop.CurrentCursor(), e.host.module().resources.plusMinusCursor);
+  EXPECT_EQ(desktop.CursorDisplayCount(), 0);
+  ASSERT_EQ(e.Play("move 309 298\nup left"), "");
+  EXPECT_FALSE(desktop.CursorConfinement(confined));
+  EXPECT_EQ(desktop.CurrentCursor(), desktop.ArrowCursor());
+}
+
+// Closing the editor (and then shutting down) in the middle of a held drag
+// ends the drag: the cursor is free and the thread stops.
+TEST(DragThread, ClosingInTheMiddleOfADragEndsIt) {
+  ScriptedEditor e;
+  ASSERT_EQ(e.Play("move 280 290\ndown left\nwait 300\nmove 309 298\nwait 100"), "");
+  const std::string held = e.LiveText("b4Freq");
+  e.host.Command(7, e.slot, 0);
+  EXPECT_EQ(e.host.module().editor.edit.gesture.load(), Gesture::None);
+  platform::Rect confined;
+  EXPECT_FALSE(e.host.desktop().CursorConfinement(confined));
+  e.host.desktop().RunFor(1000);
+  EXPECT_EQ(e.LiveText("b4Freq"), held);
+}
+
+// While a press waits for its release, the thread's other messages still
+// reach their windows and a request to quit survives; only input is swallowed.
+TEST(ClickWait, SwallowsOnlyInput) {
+  ScriptedEditor e;
+  SoftPlatform& desktop = e.host.desktop();
+  static std::vector<uint32_t> seen;
+  seen.clear();
+  platform::WindowClass c;
+  c.name = "Bystander";
+  c.procedure = [](void*, platform::WindowHandle, uint32_t m, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+    seen.push_back(m);
+    return 0;
+  };
+  ASSERT_TRUE(desktop.RegisterWindowClass(c));
+  platform::WindowDescription d;
+  d.className = "Bystander";
+  const platform::WindowHandle bystander = desktop.CreatePopupWindow(d);
+  const uint64_t now = desktop.ClockTime();
+  constexpr uint32_t kPrivate = 0xC123;
+  auto post = [&](uint64_t at, platform::WindowHandle to, uint32_t message) {
+    SoftPlatform::Input in;
+    in.kind = SoftPlatform::InputKind::Post;
+    in.time = at;
+    in.relativeTo = to;
+    in.message = message;
+    desktop.QueueInput(in);
+  };
+  post(now + 50, bystander, kPrivate);
+  post(now + 60, bystander, platform::kMsgMouseMove);
+  post(now + 70, 0, platform::kMsgQuit);
+  ASSERT_EQ(e.Play("move 140 243\ndown left\nwait 150\nup left"), "");
+  EXPECT_EQ(e.LiveText("b2Gain"), "0.25");  // still a click
+  EXPECT_EQ(seen, std::vector<uint32_t>{kPrivate});
+  EXPECT_TRUE(desktop.QuitRequested());
+}
+
+TEST(WindowMove, APressOnNothingDragsTheWindow) {
+  ScriptedEditor e;
+  SoftPlatform& desktop = e.host.desktop();
+  const platform::WindowHandle w = e.host.module().editor.window;
+  const platform::Rect before = desktop.WindowScreenRect(w);
+  ASSERT_EQ(e.Play("move 300 10\ndown left\nmove 350 60\nup left\nmove 360 70"), "");
+  const platform::Rect after = desktop.WindowScreenRect(w);
+  EXPECT_EQ(after.left - before.left, 50);
+  EXPECT_EQ(after.top - before.top, 50);
+  EXPECT_TRUE(e.host.codes.empty());
+}
+
+}  // namespace
+}  // namespace kv::test
