@@ -157,6 +157,47 @@ TEST(RestoreSettings, RefusesBadSlotNumbersAndHeadersChangingNothing) {
   }
 }
 
+// One damaged word must not cost the project its assignments: the chunk is
+// refused, nothing reset; and a cut chunk of all assignments is not taken
+// for the single form with every word shifted.
+TEST(RestoreSettings, RefusesDamagedRecordsAndTheOtherFormChangingNothing) {
+  AssignmentRecord first = OldRecord(), second = OldRecord();
+  second.slot = 6;
+  const std::vector<uint8_t> good = AllAssignmentsChunk(3, {first, second});
+  auto withWord = [&](size_t offset, int32_t word) {
+    std::vector<uint8_t> bytes = good;
+    PutWord(bytes, offset, word);
+    return bytes;
+  };
+  const size_t secondSlot = 32 + 312;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> chunk;
+    int32_t slot;
+  };
+  const Case cases[] = {
+      {"first slot 64", withWord(32, 64), -1},
+      {"first slot -7", withWord(32, -7), -1},
+      {"first slot INT_MAX", withWord(32, INT32_MAX), -1},
+      {"second slot 64", withWord(secondSlot, 64), -1},
+      {"a slot twice", withWord(secondSlot, first.slot), -1},
+      {"end marker damaged", withWord(secondSlot + 312, 0x7FFF), -1},
+      {"cut to 316 bytes, as a single one", std::vector<uint8_t>(good.begin(), good.begin() + 316), 0},
+      {"cut to 320 bytes, as a single one", std::vector<uint8_t>(good.begin(), good.begin() + 320), 0},
+      {"all assignments as a single one", good, 0},
+      {"a single one as all assignments", ChunkBytes(3).Single(OldRecord()).bytes, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost host;
+    host.Create(4);
+    host.Create(5);
+    const std::vector<int32_t> before = Snapshot(host.module());
+    EXPECT_EQ(Restore(host, c.chunk, c.slot), 1);
+    EXPECT_EQ(Snapshot(host.module()), before);
+  }
+}
+
 TEST(RestoreSettings, Version001ConvertsWidthsAndLeavesMemoryBAtDefaults) {
   FakeHost host;
   host.Create(4);
