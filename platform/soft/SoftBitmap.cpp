@@ -5,8 +5,13 @@
 
 namespace kv::platform {
 
-SoftBitmap::SoftBitmap(int w, int h, Color fill)
-    : width(w > 0 ? w : 0), height(h > 0 ? h : 0), rgb(static_cast<size_t>(width) * height * 3) {
+SoftBitmap::SoftBitmap(int w, int h, Color fill) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  if (!FitsSoftSurface(w, h)) return;
+  width = w;
+  height = h;
+  rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
   FillRect({0, 0, width, height}, fill);
 }
 

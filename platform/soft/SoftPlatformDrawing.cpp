@@ -200,6 +200,7 @@ BitmapHandle SoftPlatform::LoadBitmapResource(const char* name) {
 }
 
 BitmapHandle SoftPlatform::CreateBitmap(Size size, Color fill) {
+  if (!FitsSoftSurface(std::max(size.width, 0), std::max(size.height, 0))) return 0;
   auto b = std::make_unique<SoftBitmapObject>();
   b->pixels = SoftBitmap(size.width, size.height, fill & 0xFFFFFF);
   std::lock_guard<std::recursive_mutex> hold(objectLock_);

@@ -14,6 +14,8 @@ constexpr Color kDarkGrey = 0x404040;
 // A captioned window's frame: thin borders and a title bar.
 constexpr int kFrameWidth = 3;
 constexpr int kCaptionHeight = 16;
+// No window is placed farther from the screen's origin than this.
+constexpr int kFarthestPlace = 1 << 24;
 
 bool SameName(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
@@ -57,12 +59,18 @@ WindowHandle SoftPlatform::CreatePopupWindow(const WindowDescription& d) {
   w->windowClass = *found;
   w->title = d.title != nullptr ? d.title : "";
   w->styles = d.styles;
-  w->screen = {d.left, d.top, d.left + std::max(d.width, 0), d.top + std::max(d.height, 0)};
+  // Any size and place: a surface too large is refused, and the place kept
+  // where screen arithmetic cannot overflow.
+  const int width = std::max(d.width, 0), height = std::max(d.height, 0);
+  if (!FitsSoftSurface(width, height)) return 0;
+  const int left = std::clamp(d.left, -kFarthestPlace, kFarthestPlace);
+  const int top = std::clamp(d.top, -kFarthestPlace, kFarthestPlace);
+  w->screen = {left, top, left + width, top + height};
   if (d.styles & kWindowCaption)
     w->frame = {kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth};
   w->owner = d.owner;
-  const int clientWidth = std::max(0, d.width - w->frame.left - w->frame.right);
-  const int clientHeight = std::max(0, d.height - w->frame.top - w->frame.bottom);
+  const int clientWidth = std::max(0, width - w->frame.left - w->frame.right);
+  const int clientHeight = std::max(0, height - w->frame.top - w->frame.bottom);
   w->pixels = SoftBitmap(clientWidth, clientHeight, w->windowClass.background);
   w->visible = (d.styles & kWindowVisible) != 0;
   w->invalid = w->erase = w->visible;
