@@ -4,8 +4,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/soft/SoftFaults.h"
 #include "platform/soft/SoftPlatform.h"
 
 namespace kv::platform {
@@ -47,6 +49,12 @@ int SoftPlatform::ModuleFileName(char* buffer, int size) {
 uint32_t SoftPlatform::TickCount() { return clock_.Now(); }
 
 void SoftPlatform::Sleep(uint32_t milliseconds) { clock_.Sleep(milliseconds); }
+
+void* SoftPlatform::AllocateGlobalBlock(std::size_t bytes) {
+  return SoftFaultStrikes(SoftFault::BlockAllocation) ? nullptr : std::malloc(bytes);
+}
+
+void SoftPlatform::FreeGlobalBlock(void* block) { std::free(block); }
 
 LockHandle SoftPlatform::CreateLock() {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);

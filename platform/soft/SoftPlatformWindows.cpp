@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/soft/PngFile.h"
+#include "platform/soft/SoftFaults.h"
 #include "platform/soft/SoftPlatform.h"
 
 namespace kv::platform {
@@ -50,7 +51,7 @@ bool SoftPlatform::RegisterWindowClass(const WindowClass& windowClass) {
 
 WindowHandle SoftPlatform::CreatePopupWindow(const WindowDescription& d) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  if (d.className == nullptr) return 0;
+  if (d.className == nullptr || SoftFaultStrikes(SoftFault::WindowCreation)) return 0;
   const SoftClass* found = nullptr;
   for (const SoftClass& c : classes_)
     if (SameName(c.name, d.className)) found = &c;
