@@ -122,11 +122,11 @@ ChunkStatus ReadAllAssignments(std::span<const uint8_t> bytes, SettingsChunk& ou
 }
 
 ChunkStatus ReadSingleAssignment(std::span<const uint8_t> bytes, AssignmentRecord& out, int& version) {
-  out = AssignmentRecord{};
   version = ChunkVersionOf(bytes);
   if (version == 0) return ChunkStatus::badHeader;
   if (bytes.size() < SingleAssignmentReadBytes(version) + 4) return ChunkStatus::truncated;
   if (!HasSingleEndMarker(bytes, version)) return ChunkStatus::otherForm;
+  out = AssignmentRecord{};
   ReadParameters(RecordView(bytes, kChunkHeaderBytes - 4), version, out);
   return ChunkStatus::accepted;
 }

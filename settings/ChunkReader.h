@@ -48,7 +48,8 @@ int ChunkVersionOf(std::span<const uint8_t> bytes);
 ChunkStatus ReadAllAssignments(std::span<const uint8_t> bytes, SettingsChunk& out);
 
 // The single-assignment form; `version` receives the header's version.
-// `bytes` may run on past the chunk (the host's buffer does).
+// `bytes` may run on past the chunk (the host's buffer does). A refused
+// chunk leaves `out` as it was.
 ChunkStatus ReadSingleAssignment(std::span<const uint8_t> bytes, AssignmentRecord& out, int& version);
 
 // True when `bytes` are exactly one single-assignment chunk, as a file holds

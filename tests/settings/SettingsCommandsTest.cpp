@@ -134,33 +134,12 @@ TEST(WriteSettings, WritesNothingWithoutAnAssignmentToWrite) {
   }
 }
 
-TEST(RestoreSettings, RefusesBadSlotNumbersAndHeadersChangingNothing) {
+// Refused chunks change nothing. One damaged word must not cost the project
+// its assignments, and a cut chunk of all assignments is not taken for the
+// single form with every word shifted.
+TEST(RestoreSettings, RefusesBadSlotsHeadersRecordsAndTheOtherFormChangingNothing) {
   std::vector<uint8_t> noSpaces = AllAssignmentsChunk(3, {OldRecord()});
   noSpaces[28] = noSpaces[29] = noSpaces[30] = 0;
-  const std::vector<uint8_t> good = AllAssignmentsChunk(3, {OldRecord()});
-  struct Case {
-    const char* what;
-    const std::vector<uint8_t>& chunk;
-    int32_t slot;
-  };
-  const Case cases[] = {{"slot 64", good, 64},           {"slot -2", good, -2},
-                        {"slot 1000", good, 1000},       {"no trailing spaces, all", noSpaces, -1},
-                        {"no trailing spaces, slot", noSpaces, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    FakeHost host;
-    host.Create(4);
-    host.Create(5);
-    const std::vector<int32_t> before = Snapshot(host.module());
-    EXPECT_EQ(Restore(host, c.chunk, c.slot), 1);
-    EXPECT_EQ(Snapshot(host.module()), before);
-  }
-}
-
-// One damaged word must not cost the project its assignments: the chunk is
-// refused, nothing reset; and a cut chunk of all assignments is not taken
-// for the single form with every word shifted.
-TEST(RestoreSettings, RefusesDamagedRecordsAndTheOtherFormChangingNothing) {
   AssignmentRecord first = OldRecord(), second = OldRecord();
   second.slot = 6;
   const std::vector<uint8_t> good = AllAssignmentsChunk(3, {first, second});
@@ -176,6 +155,11 @@ TEST(RestoreSettings, RefusesDamagedRecordsAndTheOtherFormChangingNothing) {
     int32_t slot;
   };
   const Case cases[] = {
+      {"slot 64", good, 64},
+      {"slot -2", good, -2},
+      {"slot 1000", good, 1000},
+      {"no trailing spaces, all", noSpaces, -1},
+      {"no trailing spaces, slot", noSpaces, 0},
       {"first slot 64", withWord(32, 64), -1},
       {"first slot -7", withWord(32, -7), -1},
       {"first slot INT_MAX", withWord(32, INT32_MAX), -1},
