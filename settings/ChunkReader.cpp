@@ -144,7 +144,7 @@ const char* ChunkStatusText(ChunkStatus status) {
     case ChunkStatus::truncated: return "the chunk ends inside an assignment's record or before its end marker";
     case ChunkStatus::badSlot: return "an assignment's slot number is damaged (not 0..63, or more than 64 records)";
     case ChunkStatus::repeatedSlot: return "the chunk holds one slot twice";
-    case ChunkStatus::otherForm: return "the chunk is not of the form asked for";
+    case ChunkStatus::otherForm: return "the chunk is of the other form (one assignment, not all, or the reverse)";
   }
   return "damaged";
 }
