@@ -52,7 +52,7 @@ void AudioThread(ExportedModule& module, const std::atomic<bool>& stop, std::ato
     const uint32_t count = 1 + rng() % 4096;
     for (uint32_t i = 0; i < 2 * count; ++i) frames[i] = static_cast<int32_t>(rng() % (2 * kInputPeak)) - kInputPeak;
     const uint32_t delivered = module.Process(slot, frames.data(), count, at);
-    if (delivered > 8 * count || delivered % 8 != 0) found.wrongByteCounts.fetch_add(1);
+    if (delivered != 8 * count) found.wrongByteCounts.fetch_add(1);
     for (uint32_t i = 0; i < delivered / 4; ++i)
       if (std::fabs(static_cast<double>(frames[i])) > kOutputBound) found.samplesOutOfRange.fetch_add(1);
     at += count;
@@ -131,6 +131,10 @@ TEST(ModuleStress, ThreeHostThreadsAtOnce) {
     module.Set(channel, channel, b4Gain, 100);
     module.Record().runState = 1;
     module.Command(2, channel, channel);
+    // New at 48 kHz, so in high quality: the first 67 frames are latency;
+    // after them every byte comes back.
+    std::vector<int32_t> frames(2 * 1000);
+    ASSERT_EQ(module.Process(channel, frames.data(), 1000, 0), (1000 - 67) * 8);
   }
   Findings found;
   std::atomic<bool> stop{false};
