@@ -38,10 +38,11 @@ void Editor::ShowEditor(int slot, WindowHandle anchor) {
     return;
   }
   EditorPlacement& e = editorPlacement;
-  if (e.width == 0) {
-    const Size skin = resources_.bitmapSizes[kMainBit];
-    e.width = skin.width != 0 ? skin.width : kEditorWidth;
-    e.height = skin.height != 0 ? skin.height : kEditorHeight;
+  const Size skin = resources_.bitmapSizes[kMainBit];
+  const Size size = {skin.width != 0 ? skin.width : kEditorWidth, skin.height != 0 ? skin.height : kEditorHeight};
+  if (!IsPlausiblePlacement(e, size, screen)) {
+    e.width = size.width;
+    e.height = size.height;
     if (anchor != 0) {
       const platform::Rect a = platform_.WindowScreenRect(anchor);
       e.left = a.left + 40;

@@ -12,15 +12,12 @@
 
 #include "editor/DrawingResources.h"
 #include "editor/EditState.h"
+#include "editor/EditorPlacement.h"
 #include "editor/Layout.h"
 #include "params/Assignment.h"
 #include "platform/platform.h"
 
 namespace kv {
-
-struct EditorPlacement {
-  int32_t left = 0, top = 0, width = 0, height = 0;
-};
 
 // What the editor needs of the module around it.
 class EditorSite {

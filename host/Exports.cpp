@@ -4,8 +4,10 @@
 
 #if defined(_WIN32)
 #define KV_EXPORT extern "C" __attribute__((stdcall))
-#else
+#elif defined(__i386__)
 #define KV_EXPORT extern "C" __attribute__((visibility("default"), stdcall))
+#else  // 64 bits (the ThreadSanitizer build) know one calling convention
+#define KV_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
 namespace {

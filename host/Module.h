@@ -94,7 +94,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
   // Start-up's other objects.
   char moduleFolder[260] = {};
   char dataFolder[260] = {};
-  std::unique_ptr<uint8_t[]> workBlock;
+  void* workBlock = nullptr;
   bool workBlockFailed = false;
   platform::ThreadHandle& dragThread = editor.dragThread;
 

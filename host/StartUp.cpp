@@ -3,7 +3,6 @@
 // in an order that stops the thread before the lock and objects go away.
 #include <cstring>
 #include <ctime>
-#include <new>
 
 #include "editor/Editing.h"
 #include "host/Module.h"
@@ -34,7 +33,7 @@ void Module::StartUp() {
   trackLink = 1;
   resources.Create(platform);
   registeredMessage = platform.RegisterMessage(kMessageName);
-  workBlock.reset(new (std::nothrow) uint8_t[kWorkBlockBytes]);
+  workBlock = platform.AllocateGlobalBlock(kWorkBlockBytes);
   workBlockFailed = workBlock == nullptr;
   platform.ModuleFileName(moduleFolder, sizeof moduleFolder);
   CutToFolder(moduleFolder);
@@ -61,7 +60,8 @@ void Module::Shutdown() {
   platform.DeleteLock(editor.lock);
   editor.lock = 0;
   resources.DeleteBitmaps(platform);
-  workBlock.reset();
+  platform.FreeGlobalBlock(workBlock);
+  workBlock = nullptr;
   resources.DeleteObjects(platform);
 }
 

@@ -17,6 +17,7 @@
 //   in the signed high 16 bits of w; a key's virtual key code in w.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kv::platform {
@@ -291,6 +292,9 @@ class Platform {
   // Milliseconds since some start, wrapping at 2^32.
   virtual uint32_t TickCount() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;
+  // A fixed block from the system's global heap; null when none can be had.
+  virtual void* AllocateGlobalBlock(std::size_t bytes) = 0;
+  virtual void FreeGlobalBlock(void* block) = 0;
 
   // One re-entrant lock: its owner thread may take it again.
   virtual LockHandle CreateLock() = 0;

@@ -72,6 +72,13 @@ int ReadParameters(const RecordView& r, int version, AssignmentRecord& out) {
   return next;
 }
 
+// The -1 that closes the single form right after its last word; where an
+// all-assignments chunk has its first record's abSelect (hq in 001).
+bool HasSingleEndMarker(std::span<const uint8_t> bytes, int version) {
+  const size_t at = SingleAssignmentReadBytes(version);
+  return at + 4 <= bytes.size() && WordAt(bytes, at) == -1;
+}
+
 }  // namespace
 
 int32_t ConvertOldWidth(int32_t v) {
@@ -93,38 +100,53 @@ ChunkStatus ReadAllAssignments(std::span<const uint8_t> bytes, SettingsChunk& ou
   if (version == 0) return ChunkStatus::badHeader;
   out.version = version;
   const size_t recordBytes = RecordBytes(version);
-  size_t offset = kChunkHeaderBytes;
-  int read = 0;
-  while (read < kChunkRecordLimit && offset + 4 <= bytes.size()) {
+  uint64_t seen = 0;
+  for (size_t offset = kChunkHeaderBytes;; offset += recordBytes) {
+    if (offset + 4 > bytes.size()) return ChunkStatus::truncated;
     const RecordView r(bytes, offset);
     const int32_t slot = r[0];
-    if (slot < 0 || slot >= kChunkRecordLimit) break;
+    if (slot == -1) return ChunkStatus::accepted;
+    if (slot < 0 || slot >= kChunkRecordLimit || out.count == kChunkRecordLimit) return ChunkStatus::badSlot;
     if (offset + recordBytes > bytes.size()) return ChunkStatus::truncated;
-    AssignmentRecord& record = out.records[read++];
+    if (out.count == 0 && HasSingleEndMarker(bytes, version)) return ChunkStatus::otherForm;
+    if ((seen >> slot & 1) != 0) return ChunkStatus::repeatedSlot;
+    seen |= uint64_t{1} << slot;
+    AssignmentRecord& record = out.records[out.count++];
     record = AssignmentRecord{};
     record.slot = slot;
     const int editorWord = ReadParameters(r, version, record);
     record.editor = {r[editorWord], r[editorWord + 1], r[editorWord + 2], r[editorWord + 3],
                      r[editorWord + 4]};
     record.trackLink = r[editorWord + 5] != 0 ? 1 : 0;
-    offset += recordBytes;
   }
-  // A slot given twice: its last record is the one restored, in its place.
-  for (int i = 0; i < read; ++i) {
-    bool later = false;
-    for (int j = i + 1; j < read && !later; ++j) later = out.records[j].slot == out.records[i].slot;
-    if (!later) out.records[out.count++] = out.records[i];
-  }
-  return ChunkStatus::accepted;
 }
 
 ChunkStatus ReadSingleAssignment(std::span<const uint8_t> bytes, AssignmentRecord& out, int& version) {
-  out = AssignmentRecord{};
   version = ChunkVersionOf(bytes);
   if (version == 0) return ChunkStatus::badHeader;
-  if (bytes.size() < SingleAssignmentReadBytes(version)) return ChunkStatus::truncated;
+  if (bytes.size() < SingleAssignmentReadBytes(version) + 4) return ChunkStatus::truncated;
+  if (!HasSingleEndMarker(bytes, version)) return ChunkStatus::otherForm;
+  out = AssignmentRecord{};
   ReadParameters(RecordView(bytes, kChunkHeaderBytes - 4), version, out);
   return ChunkStatus::accepted;
+}
+
+bool IsSingleAssignmentChunk(std::span<const uint8_t> bytes) {
+  const int version = ChunkVersionOf(bytes);
+  return version != 0 && bytes.size() == SingleAssignmentReadBytes(version) + 4 &&
+         HasSingleEndMarker(bytes, version);
+}
+
+const char* ChunkStatusText(ChunkStatus status) {
+  switch (status) {
+    case ChunkStatus::accepted: return "accepted";
+    case ChunkStatus::badHeader: return "not a settings chunk (its header is none of the three header texts)";
+    case ChunkStatus::truncated: return "the chunk ends inside an assignment's record or before its end marker";
+    case ChunkStatus::badSlot: return "an assignment's slot number is damaged (not 0..63, or more than 64 records)";
+    case ChunkStatus::repeatedSlot: return "the chunk holds one slot twice";
+    case ChunkStatus::otherForm: return "the chunk is of the other form (one assignment, not all, or the reverse)";
+  }
+  return "damaged";
 }
 
 void CompleteWithDefaults(AssignmentRecord& record) {

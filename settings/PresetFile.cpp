@@ -94,21 +94,17 @@ bool ReadWholeFile(const char* path, std::span<uint8_t> work, size_t& length, Pr
   return status.ok;
 }
 
-bool IsSingleAssignmentLength(int version, size_t length) {
-  const size_t least = SingleAssignmentReadBytes(version);
-  return length >= least && length <= least + 4;
-}
-
 bool ParsePreset(std::span<const uint8_t> content, AssignmentRecord& record, int& version, PresetStatus& status) {
   status = PresetStatus{};
   version = ChunkVersionOf(content);
   if (version == 0) return ParsePresetText(content, record, status);
-  if (!IsSingleAssignmentLength(version, content.size())) {
-    RefusePreset(status, 0, "a settings chunk, but not the chunk of one assignment");
+  if (!IsSingleAssignmentChunk(content)) {
+    RefusePreset(status, 0, "a settings chunk, but not the chunk of one assignment (as long as its version "
+                            "writes it, ending in -1)");
     return false;
   }
   int read = 0;
-  ReadSingleAssignment(content, record, read);  // the length test above leaves nothing to refuse
+  ReadSingleAssignment(content, record, read);  // the test above leaves nothing to refuse
   return true;
 }
 

@@ -31,11 +31,6 @@ bool ReadWholeFile(const char* path, std::span<uint8_t> work, size_t& length, Pr
 // once complete; on failure `path` is as it was.
 bool WriteWholeFile(const char* path, std::span<const uint8_t> bytes, PresetStatus& status);
 
-// True when a chunk of `version` that is `length` bytes long is the
-// single-assignment form (written with or without its closing -1) rather
-// than the all-assignments form; no length is both.
-bool IsSingleAssignmentLength(int version, size_t length);
-
 // A preset file's content over `record` (text presets change only the words
 // they name). `version` receives the chunk version of a binary preset, or 0
 // for text.

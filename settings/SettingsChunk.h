@@ -36,7 +36,8 @@ inline int PositionsOf(int version) { return version >= 3 ? kChunkPositions : kO
 size_t RecordBytes(int version);
 constexpr size_t AllAssignmentsBytes(int records) { return kChunkHeaderBytes + 312 * records + 4; }
 constexpr size_t kSingleAssignmentBytes = 320;
-// Bytes the single-assignment reader needs: up to the last word it reads.
+// Bytes of the single-assignment form up to its last word; its closing -1
+// follows (320 bytes in all for version 003).
 size_t SingleAssignmentReadBytes(int version);
 
 // The editor words every all-assignments record carries.

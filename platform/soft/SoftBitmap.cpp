@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace kv::platform {
 
-SoftBitmap::SoftBitmap(int w, int h, Color fill)
-    : width(w > 0 ? w : 0), height(h > 0 ? h : 0), rgb(static_cast<size_t>(width) * height * 3) {
+SoftBitmap::SoftBitmap(int w, int h, Color fill) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  if (!FitsSoftSurface(w, h)) return;
+  width = w;
+  height = h;
+  rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
   FillRect({0, 0, width, height}, fill);
 }
 
@@ -43,18 +49,29 @@ void SoftBitmap::FillRect(const Rect& rect, Color color) {
 void BlitBits(SoftBitmap& target, int x, int y, int width, int height, const SoftBitmap* source,
               int sourceX, int sourceY, RasterOp op) {
   if (op != RasterOp::Blackness && source == nullptr) return;
-  for (int row = 0; row < height; ++row) {
-    for (int col = 0; col < width; ++col) {
-      const int tx = x + col, ty = y + row;
-      if (!target.Contains(tx, ty)) continue;
-      if (op == RasterOp::Blackness) {
-        target.SetPixel(tx, ty, 0);
-        continue;
-      }
-      const int sx = sourceX + col, sy = sourceY + row;
-      if (!source->Contains(sx, sy)) continue;
-      const Color s = source->Pixel(sx, sy);
-      target.SetPixel(tx, ty, op == RasterOp::SourcePaint ? (target.Pixel(tx, ty) | s) : s);
+  // The columns and rows that lie inside both surfaces, in 64 bits so that
+  // no coordinate can overflow; then whole rows at a time.
+  int64_t firstCol = std::max<int64_t>(0, -int64_t{x}), endCol = std::min<int64_t>(width, int64_t{target.width} - x);
+  int64_t firstRow = std::max<int64_t>(0, -int64_t{y}), endRow = std::min<int64_t>(height, int64_t{target.height} - y);
+  if (op != RasterOp::Blackness) {
+    firstCol = std::max<int64_t>(firstCol, -int64_t{sourceX});
+    endCol = std::min<int64_t>(endCol, int64_t{source->width} - sourceX);
+    firstRow = std::max<int64_t>(firstRow, -int64_t{sourceY});
+    endRow = std::min<int64_t>(endRow, int64_t{source->height} - sourceY);
+  }
+  if (firstCol >= endCol) return;
+  const auto rowBytes = static_cast<size_t>(endCol - firstCol) * 3;
+  for (int64_t row = firstRow; row < endRow; ++row) {
+    uint8_t* to = &target.rgb[static_cast<size_t>(((y + row) * target.width + x + firstCol) * 3)];
+    if (op == RasterOp::Blackness) {
+      std::memset(to, 0, rowBytes);
+      continue;
+    }
+    const uint8_t* from = &source->rgb[static_cast<size_t>(((sourceY + row) * source->width + sourceX + firstCol) * 3)];
+    if (op == RasterOp::SourceCopy) {
+      std::memmove(to, from, rowBytes);
+    } else {
+      for (size_t i = 0; i < rowBytes; ++i) to[i] = static_cast<uint8_t>(to[i] | from[i]);
     }
   }
 }

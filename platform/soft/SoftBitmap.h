@@ -12,13 +12,23 @@
 
 namespace kv::platform {
 
+// The largest surface the soft window system makes. A larger request gets
+// an empty surface (a window or bitmap of it is refused), so no size can
+// overflow the pixel count or ask for memory beyond reason.
+constexpr int kLargestSoftSide = 16384;
+constexpr int64_t kLargestSoftPixels = int64_t{1} << 24;
+constexpr bool FitsSoftSurface(int width, int height) {
+  return width >= 0 && height >= 0 && width <= kLargestSoftSide && height <= kLargestSoftSide &&
+         int64_t{width} * height <= kLargestSoftPixels;
+}
+
 struct SoftBitmap {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgb;
 
   SoftBitmap() = default;
-  SoftBitmap(int w, int h, Color fill = 0);
+  SoftBitmap(int w, int h, Color fill = 0);  // empty unless FitsSoftSurface(w, h) (negatives count as 0)
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   Color Pixel(int x, int y) const;  // 0 outside

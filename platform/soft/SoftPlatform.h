@@ -145,6 +145,8 @@ class SoftPlatform : public Platform {
   int ModuleFileName(char* buffer, int size) override;
   uint32_t TickCount() override;
   void Sleep(uint32_t milliseconds) override;
+  void* AllocateGlobalBlock(std::size_t bytes) override;
+  void FreeGlobalBlock(void* block) override;
   LockHandle CreateLock() override;
   void DeleteLock(LockHandle lock) override;
   void Lock(LockHandle lock) override;

@@ -1,5 +1,6 @@
 // Soft drawing: contexts, objects, raster operations, text and resources.
 #include "platform/soft/PngFile.h"
+#include "platform/soft/SoftFaults.h"
 #include "platform/soft/SoftPlatform.h"
 #include "resources/EmbeddedResources.h"
 
@@ -116,6 +117,7 @@ void SoftPlatform::Blit(ContextHandle target, int x, int y, int width, int heigh
 }
 
 PenHandle SoftPlatform::CreatePen(Color color) {
+  if (SoftFaultStrikes(SoftFault::PenCreation)) return 0;
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   return pens_.Add(std::make_unique<SoftPen>(SoftPen{color & 0xFFFFFF, false}));
 }
@@ -153,6 +155,7 @@ void SoftPlatform::SetPixel(ContextHandle context, int x, int y, Color color) {
 }
 
 FontHandle SoftPlatform::CreateTextFont(const char* face, int height, int weight) {
+  if (SoftFaultStrikes(SoftFault::FontCreation)) return 0;
   auto f = std::make_unique<SoftFontObject>();
   f->font = SoftFont::ForFace(face, height, weight);
   if (f->font == nullptr) return 0;
@@ -191,6 +194,7 @@ void SoftPlatform::DrawTextInRect(ContextHandle context, const char* text, const
 // --- Resources ----------------------------------------------------------------------
 
 BitmapHandle SoftPlatform::LoadBitmapResource(const char* name) {
+  if (SoftFaultStrikes(SoftFault::BitmapLoad)) return 0;
   const resources::EmbeddedResource* r =
       resources::FindEmbeddedResource(name, resources::ResourceKind::Bitmap);
   auto b = std::make_unique<SoftBitmapObject>();
@@ -200,6 +204,7 @@ BitmapHandle SoftPlatform::LoadBitmapResource(const char* name) {
 }
 
 BitmapHandle SoftPlatform::CreateBitmap(Size size, Color fill) {
+  if (!FitsSoftSurface(std::max(size.width, 0), std::max(size.height, 0))) return 0;
   auto b = std::make_unique<SoftBitmapObject>();
   b->pixels = SoftBitmap(size.width, size.height, fill & 0xFFFFFF);
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
@@ -213,6 +218,7 @@ Size SoftPlatform::BitmapSize(BitmapHandle bitmap) {
 }
 
 CursorHandle SoftPlatform::LoadCursorResource(const char* name) {
+  if (SoftFaultStrikes(SoftFault::CursorLoad)) return 0;
   const resources::EmbeddedResource* r =
       resources::FindEmbeddedResource(name, resources::ResourceKind::Cursor);
   auto c = std::make_unique<SoftCursorObject>();

@@ -4,8 +4,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/soft/SoftFaults.h"
 #include "platform/soft/SoftPlatform.h"
 
 namespace kv::platform {
@@ -51,6 +53,12 @@ void SoftPlatform::Sleep(uint32_t milliseconds) {
   if (clock_->OnDriverThread()) AdvanceClock(milliseconds);
   else clock_->Sleep(milliseconds);
 }
+
+void* SoftPlatform::AllocateGlobalBlock(std::size_t bytes) {
+  return SoftFaultStrikes(SoftFault::BlockAllocation) ? nullptr : std::malloc(bytes);
+}
+
+void SoftPlatform::FreeGlobalBlock(void* block) { std::free(block); }
 
 LockHandle SoftPlatform::CreateLock() {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/soft/PngFile.h"
+#include "platform/soft/SoftFaults.h"
 #include "platform/soft/SoftPlatform.h"
 
 namespace kv::platform {
@@ -14,6 +15,8 @@ constexpr Color kDarkGrey = 0x404040;
 // A captioned window's frame: thin borders and a title bar.
 constexpr int kFrameWidth = 3;
 constexpr int kCaptionHeight = 16;
+// No window is placed farther from the screen's origin than this.
+constexpr int kFarthestPlace = 1 << 24;
 
 bool SameName(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
@@ -48,7 +51,7 @@ bool SoftPlatform::RegisterWindowClass(const WindowClass& windowClass) {
 
 WindowHandle SoftPlatform::CreatePopupWindow(const WindowDescription& d) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  if (d.className == nullptr) return 0;
+  if (d.className == nullptr || SoftFaultStrikes(SoftFault::WindowCreation)) return 0;
   const SoftClass* found = nullptr;
   for (const SoftClass& c : classes_)
     if (SameName(c.name, d.className)) found = &c;
@@ -57,13 +60,19 @@ WindowHandle SoftPlatform::CreatePopupWindow(const WindowDescription& d) {
   w->windowClass = *found;
   w->title = d.title != nullptr ? d.title : "";
   w->styles = d.styles;
-  w->screen = {d.left, d.top, d.left + std::max(d.width, 0), d.top + std::max(d.height, 0)};
+  // Any size and place: a surface too large is refused, and the place kept
+  // where screen arithmetic cannot overflow.
+  const int width = std::max(d.width, 0), height = std::max(d.height, 0);
+  if (!FitsSoftSurface(width, height)) return 0;
+  const int left = std::clamp(d.left, -kFarthestPlace, kFarthestPlace);
+  const int top = std::clamp(d.top, -kFarthestPlace, kFarthestPlace);
+  w->screen = {left, top, left + width, top + height};
   if (d.styles & kWindowCaption)
     w->frame = {kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth};
   w->owner = d.owner;
   w->data = d.data;
-  const int clientWidth = std::max(0, d.width - w->frame.left - w->frame.right);
-  const int clientHeight = std::max(0, d.height - w->frame.top - w->frame.bottom);
+  const int clientWidth = std::max(0, width - w->frame.left - w->frame.right);
+  const int clientHeight = std::max(0, height - w->frame.top - w->frame.bottom);
   w->pixels = SoftBitmap(clientWidth, clientHeight, w->windowClass.background);
   w->visible = (d.styles & kWindowVisible) != 0;
   w->invalid = w->erase = w->visible;

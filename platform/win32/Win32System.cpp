@@ -40,6 +40,12 @@ uint32_t Win32Platform::TickCount() { return GetTickCount(); }
 
 void Win32Platform::Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
 
+void* Win32Platform::AllocateGlobalBlock(std::size_t bytes) { return GlobalAlloc(GMEM_FIXED, bytes); }
+
+void Win32Platform::FreeGlobalBlock(void* block) {
+  if (block != nullptr) GlobalFree(block);
+}
+
 LockHandle Win32Platform::CreateLock() {
   auto* section = new CRITICAL_SECTION;
   InitializeCriticalSection(section);

@@ -4,6 +4,7 @@
 
 #include "editor/Layout.h"
 #include "params/ParamTable.h"
+#include "settings/ChunkWriter.h"
 #include "tests/fixtures/FakeHost.h"
 
 namespace kv::test {
@@ -67,6 +68,33 @@ TEST(EditorWindow, ReopensExactlyWhereItWasEvenOnASmallerScreen) {
   host.Command(6, slot, 0);
   EXPECT_EQ(ScreenRectOf(host).left, 140);
   EXPECT_EQ(ScreenRectOf(host).top, 240);
+}
+
+// A damaged chunk's editor words open the editor at its default place, at
+// its own size, whatever they hold.
+TEST(EditorWindow, AnImplausiblePlacementFromAChunkOpensAtTheDefaultPlace) {
+  const EditorWords damaged[] = {
+      {10, 20, INT32_MAX, 370, 1}, {0, 0, 100000, 100000, 1}, {INT32_MAX, INT32_MAX, 642, 370, 1},
+      {-5000, 20, 642, 370, 1},    {10, 20, 641, 370, 1},     {10, 20, -642, -370, 1},
+  };
+  for (const EditorWords& words : damaged) {
+    SCOPED_TRACE(testing::Message() << words.left << ',' << words.top << ' ' << words.width << 'x' << words.height);
+    FakeHost host;
+    AssignmentRecord r;
+    r.slot = 2;
+    r.editor = words;
+    std::vector<uint8_t> chunk(AllAssignmentsBytes(1));
+    WriteAllAssignments(std::span(&r, 1), chunk);
+    std::copy(chunk.begin(), chunk.end(), host.chunk().begin());
+    host.Command(10, -1);
+    EXPECT_EQ(host.record().cmdIndex, 0);
+    ASSERT_TRUE(host.module().EditorExists());
+    const platform::Rect screen = ScreenRectOf(host);
+    EXPECT_EQ(screen.left, 191);
+    EXPECT_EQ(screen.top, 80);
+    EXPECT_EQ(screen.right - screen.left, 642);
+    EXPECT_EQ(screen.bottom - screen.top, 370);
+  }
 }
 
 TEST(EditorWindow, OpeningAFreeSlotRecreatesItWithAWarning) {

@@ -95,6 +95,45 @@ TEST_F(SoftWindows, EditorWindowHasItsWordItsOwnContextAndItsPlace) {
   EXPECT_FALSE(state.visible);
 }
 
+// Sizes and places from damaged settings: a surface too large to make is
+// refused, a far place is kept where screen arithmetic cannot overflow.
+TEST_F(SoftWindows, AnySizeOrPlaceIsSafe) {
+  struct Case {
+    int left, top, width, height;
+    bool made;
+  } cases[] = {
+      {0, 0, INT32_MAX, 370, false},     {0, 0, 100000, 100000, false}, {0, 0, 65536, 65536, false},
+      {0, 0, 16384, 16384, false},       {0, 0, 4096, 4096, true},      {0, 0, -5, -5, true},
+      {INT32_MAX, INT32_MAX, 642, 370, true}, {INT32_MIN, INT32_MIN, 642, 370, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << ',' << c.top << ' ' << c.width << 'x' << c.height);
+    WindowDescription d;
+    d.className = "FX_PLUGIN";
+    d.styles = kWindowPopup;
+    d.left = c.left;
+    d.top = c.top;
+    d.width = c.width;
+    d.height = c.height;
+    const WindowHandle w = soft.CreatePopupWindow(d);
+    EXPECT_EQ(w != 0, c.made);
+    if (w == 0) continue;
+    const Rect r = soft.WindowScreenRect(w);
+    EXPECT_EQ(r.right - r.left, std::max(c.width, 0));
+    EXPECT_EQ(r.bottom - r.top, std::max(c.height, 0));
+    soft.ClientToScreen(w, {32767, 32767});
+    soft.ShowWindow(w, true);
+    soft.UpdateWindow(w);
+    soft.DestroyWindow(w);
+  }
+  for (int side : {INT32_MAX, 100000, 16385}) {
+    const SoftBitmap b(side, side);
+    EXPECT_EQ(b.width, 0);
+    EXPECT_TRUE(b.rgb.empty());
+    EXPECT_EQ(soft.CreateBitmap({side, 3}, 0), 0u);
+  }
+}
+
 TEST_F(SoftWindows, ShowingInvalidatesAndUpdatingPaintsOnce) {
   const WindowHandle w = Editor();
   soft.UpdateWindow(w);  // hidden: nothing to paint

@@ -41,8 +41,7 @@ ChunkBytes& ChunkBytes::Record(const AssignmentRecord& r) {
 }
 
 ChunkBytes& ChunkBytes::Single(const AssignmentRecord& r) {
-  Parameters(r);
-  return version >= 2 ? Words({-1}) : *this;
+  return Parameters(r).Words({-1});
 }
 
 std::vector<uint8_t> AllAssignmentsChunk(int version, const std::vector<AssignmentRecord>& records) {

@@ -20,7 +20,7 @@ class ChunkBytes {
   ChunkBytes& Memory(const int32_t* byParam, int positions);
   // One all-assignments record of the chunk's version.
   ChunkBytes& Record(const AssignmentRecord& r);
-  // The single-assignment form's words after the header (and -1 unless version 001).
+  // The single-assignment form's words after the header, and the closing -1.
   ChunkBytes& Single(const AssignmentRecord& r);
 
   std::vector<uint8_t> bytes;

@@ -83,16 +83,21 @@ TEST(ChunkHeader, OnlyTheThreeExactTextsAreAccepted) {
       {"karvelo equalizer preset 003   ", 0}, {"KARVELO EQUALIZER PRESET 003    ", 0},
       {"", 0},
   };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> bytes = AllAssignmentsChunk(3, {});
+  auto withHeader = [](std::vector<uint8_t> bytes, const char* header) {
     std::memset(bytes.data(), 0, 32);
-    std::memcpy(bytes.data(), c.header, std::min<size_t>(std::strlen(c.header), 32));
+    std::memcpy(bytes.data(), header, std::min<size_t>(std::strlen(header), 32));
+    return bytes;
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> all = withHeader(AllAssignmentsChunk(3, {}), c.header);
+    const std::vector<uint8_t> single =
+        withHeader(ChunkBytes(c.version != 0 ? c.version : 3).Single(AssignmentRecord{}).bytes, c.header);
     SettingsChunk chunk;
     AssignmentRecord record;
     int version = -1;
-    EXPECT_EQ(ChunkVersionOf(bytes), c.version) << '"' << c.header << '"';
-    EXPECT_EQ(ReadAllAssignments(bytes, chunk) == ChunkStatus::accepted, c.version != 0) << c.header;
-    EXPECT_EQ(ReadSingleAssignment(test::InHostBuffer(bytes), record, version) == ChunkStatus::accepted,
+    EXPECT_EQ(ChunkVersionOf(all), c.version) << '"' << c.header << '"';
+    EXPECT_EQ(ReadAllAssignments(all, chunk) == ChunkStatus::accepted, c.version != 0) << c.header;
+    EXPECT_EQ(ReadSingleAssignment(test::InHostBuffer(single), record, version) == ChunkStatus::accepted,
               c.version != 0)
         << c.header;
   }
@@ -167,7 +172,9 @@ TEST(OldVersions, MemoryAWidthsAreConvertedAndMemoryBTakenAsItStands) {
   }
 }
 
-TEST(RobustReader, MendsWhatADamagedChunkHolds) {
+// Records that do not end with the end marker, or name a slot twice, are
+// refused whole: a reader that stopped early would drop assignments.
+TEST(RobustReader, RefusesRecordsThatDoNotEndWithTheEndMarker) {
   std::mt19937 rng(1);
   AssignmentRecord a = RandomRecord(rng, 2), b = RandomRecord(rng, 9), a2 = RandomRecord(rng, 2);
   AssignmentRecord wild = RandomRecord(rng, 4);
@@ -177,45 +184,39 @@ TEST(RobustReader, MendsWhatADamagedChunkHolds) {
   wild.hq = -1;
   wild.abSelect = 2;
 
+  std::vector<AssignmentRecord> many;
+  for (int i = 0; i < 65; ++i) many.push_back(RandomRecord(rng, i % 64));
+  const auto slotWord = [&](int32_t word) {
+    return ChunkBytes(3).Record(a).Words({word}).Record(b).Words({-1}).bytes;
+  };
+  std::vector<uint8_t> cutInRecord = AllAssignmentsChunk(3, {a, b});
+  cutInRecord.resize(32 + 312 + 100);
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
-    std::vector<int32_t> slots;
-  };
-  std::vector<AssignmentRecord> many;
-  for (int i = 0; i < 70; ++i) many.push_back(RandomRecord(rng, i % 64));
-  const auto stopAt = [&](int32_t slotWord) {
-    return ChunkBytes(3).Record(a).Words({slotWord}).Record(b).Words({-1}).bytes;
+    ChunkStatus status;
   };
   const Case cases[] = {
-      {"a slot number above 63 ends the records", stopAt(64), {2}},
-      {"a slot number below -1 ends the records", stopAt(-2), {2}},
-      {"a slot given twice counts once, the later record wins", AllAssignmentsChunk(3, {a, b, a2}), {9, 2}},
-      {"at most 64 records are read", AllAssignmentsChunk(3, many), {}},
-      {"a chunk ending where a slot number should be ends there", ChunkBytes(3).Record(a).bytes, {2}},
+      {"a slot number of 64", slotWord(64), ChunkStatus::badSlot},
+      {"a slot number of -7", slotWord(-7), ChunkStatus::badSlot},
+      {"a slot number of INT_MAX", slotWord(INT32_MAX), ChunkStatus::badSlot},
+      {"a damaged first slot number", ChunkBytes(3).Words({-2}).Record(b).Words({-1}).bytes, ChunkStatus::badSlot},
+      {"a slot given twice", AllAssignmentsChunk(3, {a, b, a2}), ChunkStatus::repeatedSlot},
+      {"65 records", AllAssignmentsChunk(3, many), ChunkStatus::badSlot},
+      {"no end marker after the last record", ChunkBytes(3).Record(a).bytes, ChunkStatus::truncated},
+      {"cut inside a record", cutInRecord, ChunkStatus::truncated},
+      {"only the header", ChunkBytes(3).bytes, ChunkStatus::truncated},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SettingsChunk chunk;
-    ASSERT_EQ(ReadAllAssignments(c.bytes, chunk), ChunkStatus::accepted);
-    if (c.slots.empty()) {
-      EXPECT_EQ(chunk.count, 64);
-      continue;
-    }
-    ASSERT_EQ(chunk.count, static_cast<int>(c.slots.size()));
-    for (size_t i = 0; i < c.slots.size(); ++i) EXPECT_EQ(chunk.records[i].slot, c.slots[i]);
+    EXPECT_EQ(ReadAllAssignments(c.bytes, chunk), c.status);
+    EXPECT_NE(ReadAllAssignments(test::InHostBuffer(c.bytes), chunk), ChunkStatus::accepted);
   }
+  many.pop_back();
   SettingsChunk chunk;
-  ASSERT_EQ(ReadAllAssignments(AllAssignmentsChunk(3, {a, b, a2}), chunk), ChunkStatus::accepted);
-  EXPECT_EQ(chunk.records[1].hostTag, a2.hostTag);
-
-  std::vector<uint8_t> cut = AllAssignmentsChunk(3, {a, b});
-  cut.resize(32 + 312 + 100);
-  EXPECT_EQ(ReadAllAssignments(cut, chunk), ChunkStatus::truncated);
-  AssignmentRecord single;
-  int version = 0;
-  EXPECT_EQ(ReadSingleAssignment(std::span(ChunkBytes(3).Single(a).bytes).first(315), single, version),
-            ChunkStatus::truncated);
+  ASSERT_EQ(ReadAllAssignments(AllAssignmentsChunk(3, many), chunk), ChunkStatus::accepted);
+  EXPECT_EQ(chunk.count, 64);
 
   ASSERT_EQ(ReadAllAssignments(AllAssignmentsChunk(3, {wild}), chunk), ChunkStatus::accepted);
   const AssignmentRecord& r = chunk.records[0];
@@ -226,6 +227,36 @@ TEST(RobustReader, MendsWhatADamagedChunkHolds) {
   EXPECT_EQ(r.abSelect, 1);
   EXPECT_EQ(r.clampedA, uint64_t{1} << b4Freq | uint64_t{1} << bypass | uint64_t{1} << hq | uint64_t{1} << abSelect);
   EXPECT_EQ(r.clampedB, uint64_t{1} << b1Mode);
+}
+
+// A cut all-assignments chunk of one record is as long as a single one; the
+// single form's closing -1 stands where the record holds abSelect (hq in 001).
+TEST(ChunkForms, AreToldApartByContentNotByLength) {
+  for (int version : {1, 2, 3}) {
+    SCOPED_TRACE(version);
+    const std::vector<uint8_t> single = ChunkBytes(version).Single(OldRecord()).bytes;
+    const std::vector<uint8_t> all = AllAssignmentsChunk(version, {OldRecord()});
+    ASSERT_EQ(single.size(), SingleAssignmentReadBytes(version) + 4);
+    EXPECT_TRUE(IsSingleAssignmentChunk(single));
+    AssignmentRecord record;
+    SettingsChunk chunk;
+    int read = 0;
+    for (size_t cut = single.size() - 4; cut <= single.size() + 4; cut += 4) {
+      SCOPED_TRACE(cut);
+      const std::vector<uint8_t> cutAll(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(cut));
+      EXPECT_FALSE(IsSingleAssignmentChunk(cutAll));
+      EXPECT_NE(ReadSingleAssignment(cutAll, record, read), ChunkStatus::accepted);
+      EXPECT_NE(ReadSingleAssignment(test::InHostBuffer(cutAll), record, read), ChunkStatus::accepted);
+    }
+    EXPECT_EQ(ReadSingleAssignment(test::InHostBuffer(all), record, read), ChunkStatus::otherForm);
+    EXPECT_NE(ReadAllAssignments(test::InHostBuffer(single), chunk), ChunkStatus::accepted);
+
+    // Without its -1 a single chunk is the start of a cut one: refused.
+    const std::vector<uint8_t> unclosed(single.begin(), single.end() - 4);
+    EXPECT_FALSE(IsSingleAssignmentChunk(unclosed));
+    EXPECT_EQ(ReadSingleAssignment(test::InHostBuffer(unclosed), record, read), ChunkStatus::otherForm);
+    EXPECT_FALSE(IsSingleAssignmentChunk(test::InHostBuffer(single)));  // a file holds nothing after the -1
+  }
 }
 
 TEST(ChunkRoundTrip, WriteReadWriteGivesTheSameBytes) {

@@ -134,18 +134,43 @@ TEST(WriteSettings, WritesNothingWithoutAnAssignmentToWrite) {
   }
 }
 
-TEST(RestoreSettings, RefusesBadSlotNumbersAndHeadersChangingNothing) {
+// Refused chunks change nothing. One damaged word must not cost the project
+// its assignments, and a cut chunk of all assignments is not taken for the
+// single form with every word shifted.
+TEST(RestoreSettings, RefusesBadSlotsHeadersRecordsAndTheOtherFormChangingNothing) {
   std::vector<uint8_t> noSpaces = AllAssignmentsChunk(3, {OldRecord()});
   noSpaces[28] = noSpaces[29] = noSpaces[30] = 0;
-  const std::vector<uint8_t> good = AllAssignmentsChunk(3, {OldRecord()});
+  AssignmentRecord first = OldRecord(), second = OldRecord();
+  second.slot = 6;
+  const std::vector<uint8_t> good = AllAssignmentsChunk(3, {first, second});
+  auto withWord = [&](size_t offset, int32_t word) {
+    std::vector<uint8_t> bytes = good;
+    PutWord(bytes, offset, word);
+    return bytes;
+  };
+  const size_t secondSlot = 32 + 312;
   struct Case {
     const char* what;
-    const std::vector<uint8_t>& chunk;
+    std::vector<uint8_t> chunk;
     int32_t slot;
   };
-  const Case cases[] = {{"slot 64", good, 64},           {"slot -2", good, -2},
-                        {"slot 1000", good, 1000},       {"no trailing spaces, all", noSpaces, -1},
-                        {"no trailing spaces, slot", noSpaces, 0}};
+  const Case cases[] = {
+      {"slot 64", good, 64},
+      {"slot -2", good, -2},
+      {"slot 1000", good, 1000},
+      {"no trailing spaces, all", noSpaces, -1},
+      {"no trailing spaces, slot", noSpaces, 0},
+      {"first slot 64", withWord(32, 64), -1},
+      {"first slot -7", withWord(32, -7), -1},
+      {"first slot INT_MAX", withWord(32, INT32_MAX), -1},
+      {"second slot 64", withWord(secondSlot, 64), -1},
+      {"a slot twice", withWord(secondSlot, first.slot), -1},
+      {"end marker damaged", withWord(secondSlot + 312, 0x7FFF), -1},
+      {"cut to 316 bytes, as a single one", std::vector<uint8_t>(good.begin(), good.begin() + 316), 0},
+      {"cut to 320 bytes, as a single one", std::vector<uint8_t>(good.begin(), good.begin() + 320), 0},
+      {"all assignments as a single one", good, 0},
+      {"a single one as all assignments", ChunkBytes(3).Single(OldRecord()).bytes, -1},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeHost host;

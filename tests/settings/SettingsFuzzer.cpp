@@ -1,7 +1,8 @@
 // libFuzzer target over the settings readers: any bytes as an
-// all-assignments chunk, a single-assignment chunk and a preset file. An
-// accepted input must give words within their ranges and survive
-// write -> read -> write unchanged.
+// all-assignments chunk, a single-assignment chunk and a preset file, and as
+// the host's buffer for the module's own command 10. An accepted input must
+// give words within their ranges, be read as the form it was written in, and
+// survive write -> read -> write unchanged; a refused one changes nothing.
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -11,6 +12,7 @@
 #include "settings/ChunkWriter.h"
 #include "settings/PresetFile.h"
 #include "settings/PresetText.h"
+#include "tests/settings/ModuleRestoreFuzz.h"
 
 namespace {
 
@@ -30,8 +32,37 @@ void CheckInRange(const AssignmentRecord& r) {
 SettingsChunk chunk, again;
 uint8_t first[AllAssignmentsBytes(kChunkRecordLimit)], second[sizeof first];
 
+// The words a reader fills, compared one by one.
+bool SameRecord(const AssignmentRecord& a, const AssignmentRecord& b) {
+  return a.hostChannel == b.hostChannel && a.hostTag == b.hostTag && a.bypass == b.bypass && a.hq == b.hq &&
+         a.abSelect == b.abSelect && std::memcmp(a.memoryA, b.memoryA, sizeof a.memoryA) == 0 &&
+         std::memcmp(a.memoryB, b.memoryB, sizeof a.memoryB) == 0;
+}
+
+// Not 0 and not a default: a reader that touches it shows.
+AssignmentRecord Marked() {
+  AssignmentRecord r;
+  r.hostTag = 12345;
+  r.memoryA[b4Gain] = 101;
+  r.memoryB[trim] = 7;
+  return r;
+}
+
+// A chunk of all assignments, whole or cut, is never taken for a single one.
+void CheckNotSingle(std::span<const uint8_t> all) {
+  AssignmentRecord r = Marked();
+  int version = 0;
+  for (size_t cut : {all.size(), SingleAssignmentReadBytes(3), SingleAssignmentReadBytes(3) + 4}) {
+    if (cut > all.size()) continue;
+    Check(!IsSingleAssignmentChunk(all.first(cut)));
+    Check(ReadSingleAssignment(all.first(cut), r, version) != ChunkStatus::accepted);
+  }
+  Check(SameRecord(r, Marked()));
+}
+
 void AllAssignments(std::span<const uint8_t> bytes) {
   if (ReadAllAssignments(bytes, chunk) != ChunkStatus::accepted) return;
+  if (chunk.count > 0) CheckNotSingle(bytes);
   Check(chunk.count >= 0 && chunk.count <= kChunkRecordLimit);
   for (int i = 0; i < chunk.count; ++i) {
     Check(chunk.records[i].slot >= 0 && chunk.records[i].slot < kChunkRecordLimit);
@@ -45,25 +76,34 @@ void AllAssignments(std::span<const uint8_t> bytes) {
   Check(WriteAllAssignments(std::span<const AssignmentRecord>(again.records, static_cast<size_t>(again.count)),
                             second) == length);
   Check(std::memcmp(first, second, length) == 0);
+  if (chunk.count > 0) CheckNotSingle(std::span(first, length));
 }
 
 void SingleAssignment(std::span<const uint8_t> bytes) {
-  AssignmentRecord r, back;
+  AssignmentRecord r = Marked(), back;
   int version = 0;
-  if (ReadSingleAssignment(bytes, r, version) != ChunkStatus::accepted) return;
+  if (ReadSingleAssignment(bytes, r, version) != ChunkStatus::accepted) {
+    Check(SameRecord(r, Marked()));
+    return;
+  }
   CheckInRange(r);
   Check(WriteSingleAssignment(r, first) == kSingleAssignmentBytes);
   Check(ReadSingleAssignment(std::span(first, kSingleAssignmentBytes), back, version) == ChunkStatus::accepted);
   Check(WriteSingleAssignment(back, second) == kSingleAssignmentBytes);
   Check(std::memcmp(first, second, kSingleAssignmentBytes) == 0);
+  Check(IsSingleAssignmentChunk(std::span(first, kSingleAssignmentBytes)));
+  // A single chunk is no chunk of all assignments with a record in it.
+  Check(ReadAllAssignments(std::span(first, kSingleAssignmentBytes), again) != ChunkStatus::accepted ||
+        again.count == 0);
 }
 
 void Preset(std::span<const uint8_t> bytes) {
-  AssignmentRecord r, back;
+  AssignmentRecord r = Marked(), back;
   int version = 0;
   PresetStatus status;
   if (!ParsePreset(bytes, r, version, status)) {
     Check(std::strncmp(status.message, kImproperPresetFormat, std::strlen(kImproperPresetFormat)) == 0);
+    Check(SameRecord(r, Marked()));
     return;
   }
   CheckInRange(r);
@@ -82,5 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AllAssignments(bytes);
   SingleAssignment(bytes);
   Preset(bytes);
+  kv::fuzz::FuzzModuleRestore(bytes);
   return 0;
 }

@@ -1,8 +1,7 @@
 // kvhost chunk write OUT: the settings chunk the host would store for an
 // assignment made from the given settings (all-assignments form, command 11
-// with -1). kvhost chunk dump FILE: a readable listing of any chunk; the
-// length tells the forms apart (a single-assignment chunk is exactly as long
-// as its version writes it, with or without the closing -1).
+// with -1). kvhost chunk dump FILE: a readable listing of any chunk; its
+// content tells the forms apart (settings/ChunkReader.h).
 #include <cstdio>
 #include <cstring>
 
@@ -54,9 +53,9 @@ int DumpChunk(int argc, char** argv) {
   const std::string& path = args.Positional()[0];
   const std::vector<uint8_t> bytes = ReadFileBytes(path, kv::kChunkBufferBytes);
   const int version = kv::ChunkVersionOf(bytes);
-  if (version == 0) Fail(path + ": not a settings chunk (its header is none of the three header texts)");
+  if (version == 0) Fail(path + ": " + kv::ChunkStatusText(kv::ChunkStatus::badHeader));
 
-  if (kv::IsSingleAssignmentLength(version, bytes.size())) {
+  if (kv::IsSingleAssignmentChunk(bytes)) {
     kv::AssignmentRecord record;
     int read = 0;
     kv::ReadSingleAssignment(bytes, record, read);
@@ -67,8 +66,8 @@ int DumpChunk(int argc, char** argv) {
     return 0;
   }
   kv::SettingsChunk chunk;
-  if (kv::ReadAllAssignments(bytes, chunk) == kv::ChunkStatus::truncated)
-    Fail(path + ": the chunk ends inside an assignment's record");
+  if (const kv::ChunkStatus status = kv::ReadAllAssignments(bytes, chunk); status != kv::ChunkStatus::accepted)
+    Fail(path + ": " + kv::ChunkStatusText(status));
   std::printf("%s: settings chunk version 00%d, all assignments, %d assignment%s, %zu bytes\n", path.c_str(),
               version, chunk.count, chunk.count == 1 ? "" : "s", bytes.size());
   for (int i = 0; i < chunk.count; ++i) {

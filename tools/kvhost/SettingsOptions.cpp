@@ -18,15 +18,14 @@ namespace {
 // assignment is taken, completed as the module would restore it.
 void RestoreChunkFile(HostedModule& module, int32_t slot, const std::string& path) {
   const std::vector<uint8_t> bytes = ReadFileBytes(path, kv::kChunkBufferBytes);
-  const int version = kv::ChunkVersionOf(bytes);
-  if (version == 0) Fail(path + ": not a settings chunk (its header is none of the three header texts)");
-  if (kv::IsSingleAssignmentLength(version, bytes.size())) {
+  if (kv::ChunkVersionOf(bytes) == 0) Fail(path + ": " + kv::ChunkStatusText(kv::ChunkStatus::badHeader));
+  if (kv::IsSingleAssignmentChunk(bytes)) {
     RestoreSlotChunk(module, slot, bytes, path);
     return;
   }
   kv::SettingsChunk chunk;
-  if (kv::ReadAllAssignments(bytes, chunk) == kv::ChunkStatus::truncated)
-    Fail(path + ": the chunk ends inside an assignment's record");
+  if (const kv::ChunkStatus status = kv::ReadAllAssignments(bytes, chunk); status != kv::ChunkStatus::accepted)
+    Fail(path + ": " + kv::ChunkStatusText(status));
   if (chunk.count == 0) Fail(path + ": the chunk holds no assignment");
   if (chunk.count > 1)
     std::fprintf(stderr, "kvhost: %s holds %d assignments; using the first (slot %d)\n", path.c_str(),

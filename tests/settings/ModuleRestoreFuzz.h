@@ -1,0 +1,11 @@
+// The fuzzer's part that runs the module's own command 10.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace kv::fuzz {
+
+void FuzzModuleRestore(std::span<const uint8_t> bytes);
+
+}  // namespace kv::fuzz
