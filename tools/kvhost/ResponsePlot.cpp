@@ -6,6 +6,7 @@
 
 #include "platform/soft/SoftPlatform.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/OutputFile.h"
 
 namespace kvhost {
 
@@ -102,11 +103,7 @@ void WriteResponsePng(const ResponsePicture& picture, const std::string& path) {
     legendX += fontPx * 3;
   }
 
-  const std::string temporary = path + ".kvhost-partial";
-  if (!desk.WriteBitmapPng(bitmap, temporary.c_str()) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    Fail(path + ": cannot write the picture");
-  }
+  WriteOutputByName(path, [&](const char* name) { return desk.WriteBitmapPng(bitmap, name); });
 }
 
 }  // namespace kvhost
