@@ -4,9 +4,7 @@
 // early: a failure (the owner calls Remove) or SIGINT, SIGTERM or SIGHUP.
 // The signal handler does only what is safe there: it unlinks the live
 // temporaries, then re-raises the signal with its default action, so the
-// exit status still names the signal. Creating and renaming happen with
-// those signals held, so no moment exists in which a temporary is on disk
-// but unknown to the handler.
+// exit status still names the signal.
 #pragma once
 
 #include <string>
@@ -19,8 +17,9 @@ struct Temporary {
   int ticket = -1;
 };
 
-// A new file "DIR/.NAME.kvhost-XXXXXX" beside `target` (NAME cut so the
-// name fits the folder's limit); a Failure names `shownAs` and the cause.
+// A new file "DIR/.NAME.kvhost-PID-N" beside `target`, mode 0600 (NAME cut
+// so the name fits the folder's limit); a Failure names `shownAs` and the
+// cause.
 Temporary CreateTemporary(const std::string& target, const std::string& shownAs);
 // Renames it over `target`; false (errno set) leaves it for Remove.
 bool RenameTemporary(Temporary& temporary, const std::string& target);
