@@ -17,7 +17,7 @@ int InfoCommand(int argc, char** argv) {
   if (!module.Load(DefaultModulePath(argv[0]), error)) Fail(error);
   std::printf("module:  %s\n", Printable(module.Path()).c_str());
   std::printf("exports: FxInit FxMainHandler FxProcessBuffer FxChangePosition\n");
-  std::printf("name:    %s\n", module.Init(48000).c_str());
+  std::printf("name:    %s\n", Printable(module.Init(48000)).c_str());
   module.Shutdown();
   return 0;
 }

@@ -4,11 +4,13 @@
 // result goes into a unique temporary beside it, is flushed, takes the old
 // file's mode (and owner, where allowed), and is renamed over it only when
 // complete, with the folder flushed after; on any failure the old file
-// stays as it was and the temporary is removed. A symbolic link is followed
-// to the file it names, so the link stays a link. Anything else that exists
-// (a FIFO, a device, a socket) is written straight into, as a shell
-// redirection would: replacing /dev/null or a FIFO with a regular file would
-// break whatever reads from it.
+// stays as it was and the temporary is removed. Other hard links to the old
+// file keep the old content: writing in place to keep them could leave a
+// half-written file behind. A symbolic link is followed to the file it
+// names, so the link stays a link. Anything else that exists (a FIFO, a
+// device, a socket) is written straight into, as a shell redirection would:
+// replacing /dev/null or a FIFO with a regular file would break whatever
+// reads from it.
 #pragma once
 
 #include <cstdint>
