@@ -43,6 +43,12 @@ StereoWriter::StereoWriter(OutputFile& output, uint32_t sampleRate, int64_t plan
   info.channels = 2;
   info.format = ContainerOf(output.Path()) | SF_FORMAT_PCM_24;
   if (!sf_format_check(&info)) Fail(output.Path() + ": this container cannot hold 24-bit stereo at this rate");
+  // Their sizes are 32-bit words; the audio library would write them wrapped.
+  const int container = info.format & SF_FORMAT_TYPEMASK;
+  if ((container == SF_FORMAT_WAV || container == SF_FORMAT_AIFF) &&
+      plannedFrames > (0xFFFFFFFFll - kWavHeaderBytes) / kBytesPerFrame)
+    Fail(output.Path() + ": " + std::to_string(plannedFrames) +
+         " frames are more than this container holds (4 GB); use .w64 or .caf");
   if (!output.Seekable()) {
     StartWavStream(sampleRate, plannedFrames);
     return;
@@ -60,8 +66,6 @@ StereoWriter::~StereoWriter() {
 void StereoWriter::StartWavStream(uint32_t sampleRate, int64_t plannedFrames) {
   if (ContainerOf(output_.Path()) != SF_FORMAT_WAV)
     Fail(output_.Path() + ": not a regular file, so only .wav can be streamed into it");
-  if (plannedFrames > (0xFFFFFFFFll - kWavHeaderBytes) / kBytesPerFrame)
-    Fail(output_.Path() + ": too long for a WAV file (4 GB at most)");
   const auto dataBytes = static_cast<uint32_t>(plannedFrames * kBytesPerFrame);
   std::vector<uint8_t> header;
   for (const char* word : {"RIFF", "WAVEfmt ", "data"}) {
