@@ -31,8 +31,8 @@ std::string FollowLinks(const std::string& path) {
     const ssize_t length = readlink(current.c_str(), link.data(), link.size());
     if (length < 0) Fail(path + ": cannot follow the link: " + std::strerror(errno));
     link.resize(static_cast<size_t>(length));
-    current = link.front() == '/' || current.find('/') == std::string::npos ? link
-                                                                             : FolderOf(current) + "/" + link;
+    const bool absolute = !link.empty() && link.front() == '/';
+    current = absolute || current.find('/') == std::string::npos ? link : FolderOf(current) + "/" + link;
   }
   Fail(path + ": cannot write: " + std::strerror(ELOOP));
 }
