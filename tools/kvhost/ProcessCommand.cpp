@@ -43,13 +43,13 @@ int ProcessCommand(int argc, char** argv) {
   ContainerOf(outPath);
   StereoReader input(inPath, args.Has("--mono-to-stereo"));
   const bool strict = args.Has("--strict");
-  if (strict && input.AvailableFrames() < input.ClaimedFrames())
-    Fail(Truncation(inPath, input.AvailableFrames(), input.ClaimedFrames()));
+  const std::optional<int64_t> known = input.KnownFrames();
+  if (strict && known && *known < input.ClaimedFrames()) Fail(Truncation(inPath, *known, input.ClaimedFrames()));
   if (!frameDir.empty() && mkdir(frameDir.c_str(), 0777) != 0 && errno != EEXIST)
     Fail(frameDir + ": cannot create the folder");
   Session session(argv[0], input.SampleRate(), args.Has("--verbose"));
   ApplySettings(session.module, session.slot, request);
-  ProgressLine progress(inPath, input.AvailableFrames(), input.SampleRate(), args.Has("--quiet"));
+  ProgressLine progress(inPath, known.value_or(0), input.SampleRate(), args.Has("--quiet"));
   auto afterBuffer = [&](size_t buffer) {
     progress.Update(input.FramesRead());
     if (frameDir.empty() || buffer % static_cast<size_t>(every) != 0) return;
@@ -60,7 +60,7 @@ int ProcessCommand(int argc, char** argv) {
   if (!frameDir.empty()) OpenEditor(session);
 
   OutputFile output(outPath);
-  StereoWriter writer(output, input.SampleRate(), input.AvailableFrames());
+  StereoWriter writer(output, input.SampleRate(), known);
   session.Process([&](int32_t* interleaved, size_t n) { return input.Read(interleaved, n); },
                   [&](const int32_t* interleaved, size_t n) { writer.Write(interleaved, n); }, frames, afterBuffer);
   progress.Finish(input.FramesRead());

@@ -20,7 +20,28 @@ int32_t ToSample24(double fraction) {
   return static_cast<int32_t>(std::clamp(scaled, -8388608.0, 8388607.0));
 }
 
+// A stream written before its length was known says the most its sizes
+// hold (0xFFFFFFFF bytes in a WAV header), which the library passes on.
+bool LengthUnknown(const SF_INFO& info) {
+  int bytes = 0;
+  switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8: case SF_FORMAT_PCM_U8: case SF_FORMAT_ULAW: case SF_FORMAT_ALAW: bytes = 1; break;
+    case SF_FORMAT_PCM_16: bytes = 2; break;
+    case SF_FORMAT_PCM_24: bytes = 3; break;
+    case SF_FORMAT_PCM_32: case SF_FORMAT_FLOAT: bytes = 4; break;
+    case SF_FORMAT_DOUBLE: bytes = 8; break;
+    default: break;
+  }
+  const int64_t largest32 = bytes > 0 ? 0xFFFFFFFFll / (bytes * info.channels) : -1;
+  return info.frames == largest32 || info.frames >= SF_COUNT_MAX / 64;
+}
+
 }  // namespace
+
+std::optional<int64_t> StereoReader::KnownFrames() const {
+  if (!regular_) return std::nullopt;
+  return info_.frames;
+}
 
 StereoReader::StereoReader(const std::string& path, bool monoToStereo) : path_(path) {
   file_ = sf_open(path.c_str(), SFM_READ, &info_);
@@ -40,9 +61,9 @@ StereoReader::StereoReader(const std::string& path, bool monoToStereo) : path_(p
   }
   // Only a regular file can be looked at twice; a pipe is checked as it ends.
   struct stat st = {};
-  claimedFrames_ = AvailableFrames();
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    claimedFrames_ = std::max(claimedFrames_, WavDataClaim(path).value_or(0));
+  regular_ = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  claimedFrames_ = regular_ ? std::max(info_.frames, WavDataClaim(path).value_or(0))
+                            : (LengthUnknown(info_) ? 0 : info_.frames);
   block_.resize(kBlockFrames * static_cast<size_t>(info_.channels));
 }
 

@@ -11,6 +11,7 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,11 @@ class StereoReader {
   StereoReader& operator=(const StereoReader&) = delete;
 
   uint32_t SampleRate() const { return static_cast<uint32_t>(info_.samplerate); }
-  // The frames there are to read (as far as the audio library can tell
-  // before reading: a pipe's are what its header says).
-  int64_t AvailableFrames() const { return info_.frames == SF_COUNT_MAX ? 0 : info_.frames; }
+  // The frames there are to read, known before reading only for a regular
+  // file (a pipe's header may promise anything).
+  std::optional<int64_t> KnownFrames() const;
   // The frames the file says it holds (a WAV data chunk's claim where that
-  // is more than the file has).
+  // is more than the file has); 0 for a stream that says nothing.
   int64_t ClaimedFrames() const { return claimedFrames_; }
   int64_t FramesRead() const { return framesRead_; }
 
@@ -41,6 +42,7 @@ class StereoReader {
   std::string path_;
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
+  bool regular_ = false;
   int64_t claimedFrames_ = 0;
   int64_t framesRead_ = 0;
   std::vector<double> block_;

@@ -37,18 +37,16 @@ int ContainerOf(const std::string& path) {
   FailArgument(path + ": unknown output type \"." + e + "\" (use .wav, .flac, .aiff, .w64 or .caf)");
 }
 
-StereoWriter::StereoWriter(OutputFile& output, uint32_t sampleRate, int64_t plannedFrames) : output_(output) {
+StereoWriter::StereoWriter(OutputFile& output, uint32_t sampleRate, std::optional<int64_t> plannedFrames)
+    : output_(output) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(sampleRate);
   info.channels = 2;
   info.format = ContainerOf(output.Path()) | SF_FORMAT_PCM_24;
   if (!sf_format_check(&info)) Fail(output.Path() + ": this container cannot hold 24-bit stereo at this rate");
-  // Their sizes are 32-bit words; the audio library would write them wrapped.
   const int container = info.format & SF_FORMAT_TYPEMASK;
-  if ((container == SF_FORMAT_WAV || container == SF_FORMAT_AIFF) &&
-      plannedFrames > (0xFFFFFFFFll - kWavHeaderBytes) / kBytesPerFrame)
-    Fail(output.Path() + ": " + std::to_string(plannedFrames) +
-         " frames are more than this container holds (4 GB); use .w64 or .caf");
+  sizesAre32Bit_ = container == SF_FORMAT_WAV || container == SF_FORMAT_AIFF;
+  if (plannedFrames) CheckFits(*plannedFrames);
   if (!output.Seekable()) {
     StartWavStream(sampleRate, plannedFrames);
     return;
@@ -61,16 +59,23 @@ StereoWriter::~StereoWriter() {
   if (file_ != nullptr) sf_close(file_);
 }
 
+void StereoWriter::CheckFits(int64_t frames) const {
+  if (sizesAre32Bit_ && frames > (0xFFFFFFFFll - kWavHeaderBytes) / kBytesPerFrame)
+    Fail(output_.Path() + ": " + std::to_string(frames) +
+         " frames are more than this container holds (4 GB); use .w64 or .caf");
+}
+
 // The canonical 44-byte header of 24-bit PCM stereo, as the audio library
 // writes it for a file.
-void StereoWriter::StartWavStream(uint32_t sampleRate, int64_t plannedFrames) {
+void StereoWriter::StartWavStream(uint32_t sampleRate, std::optional<int64_t> plannedFrames) {
   if (ContainerOf(output_.Path()) != SF_FORMAT_WAV)
     Fail(output_.Path() + ": not a regular file, so only .wav can be streamed into it");
-  const auto dataBytes = static_cast<uint32_t>(plannedFrames * kBytesPerFrame);
+  const uint32_t dataBytes = plannedFrames ? static_cast<uint32_t>(*plannedFrames * kBytesPerFrame) : 0xFFFFFFFF;
+  const uint32_t riffBytes = plannedFrames ? kWavHeaderBytes - 8 + dataBytes : 0xFFFFFFFF;
   std::vector<uint8_t> header;
   for (const char* word : {"RIFF", "WAVEfmt ", "data"}) {
     header.insert(header.end(), word, word + std::char_traits<char>::length(word));
-    if (word[0] == 'R') PutLe(header, kWavHeaderBytes - 8 + dataBytes, 4);
+    if (word[0] == 'R') PutLe(header, riffBytes, 4);
     if (word[0] == 'W') {
       PutLe(header, 16, 4);  // the format chunk's size
       PutLe(header, 1, 2);   // integer PCM
@@ -86,6 +91,8 @@ void StereoWriter::StartWavStream(uint32_t sampleRate, int64_t plannedFrames) {
 }
 
 void StereoWriter::Write(const int32_t* interleaved, size_t frames) {
+  framesWritten_ += static_cast<int64_t>(frames);
+  CheckFits(framesWritten_);
   block_.resize(2 * frames);
   // The file holds 24 bits; the module's samples are not limited to them.
   for (size_t i = 0; i < 2 * frames; ++i) block_[i] = std::clamp(interleaved[i], -kFullScale - 1, kFullScale);

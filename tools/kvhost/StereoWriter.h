@@ -3,14 +3,17 @@
 //
 // A special output (a FIFO, a device) takes bytes only in order, but the
 // audio library writes every container's header last, by seeking back. Such
-// an output gets a WAV stream instead, whose header is written first for
-// the length known before the first frame; other containers are refused
-// there.
+// an output gets a WAV stream instead, whose header is written first, for
+// the length where it is known before the first frame and else with the
+// sizes a stream of unknown length has (0xFFFFFFFF); other containers are
+// refused there. WAV and AIFF sizes are 32-bit words: more than they hold is
+// refused, not written wrapped.
 #pragma once
 
 #include <sndfile.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,8 @@ int ContainerOf(const std::string& path);
 
 class StereoWriter {
  public:
-  // `plannedFrames`: how many frames will be written (what a stream's header says).
-  StereoWriter(OutputFile& output, uint32_t sampleRate, int64_t plannedFrames);
+  // `plannedFrames`: how many frames will be written, where known.
+  StereoWriter(OutputFile& output, uint32_t sampleRate, std::optional<int64_t> plannedFrames);
   ~StereoWriter();
   StereoWriter(const StereoWriter&) = delete;
   StereoWriter& operator=(const StereoWriter&) = delete;
@@ -35,9 +38,12 @@ class StereoWriter {
   void Finish();
 
  private:
-  void StartWavStream(uint32_t sampleRate, int64_t plannedFrames);
+  void StartWavStream(uint32_t sampleRate, std::optional<int64_t> plannedFrames);
+  void CheckFits(int64_t frames) const;
 
   OutputFile& output_;
+  bool sizesAre32Bit_ = false;
+  int64_t framesWritten_ = 0;
   SNDFILE* file_ = nullptr;  // none for a stream
   std::vector<int> block_;
   std::vector<uint8_t> bytes_;
