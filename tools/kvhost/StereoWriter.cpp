@@ -73,20 +73,20 @@ void StereoWriter::StartWavStream(uint32_t sampleRate, std::optional<int64_t> pl
   const uint32_t dataBytes = plannedFrames ? static_cast<uint32_t>(*plannedFrames * kBytesPerFrame) : 0xFFFFFFFF;
   const uint32_t riffBytes = plannedFrames ? kWavHeaderBytes - 8 + dataBytes : 0xFFFFFFFF;
   std::vector<uint8_t> header;
-  for (const char* word : {"RIFF", "WAVEfmt ", "data"}) {
-    header.insert(header.end(), word, word + std::char_traits<char>::length(word));
-    if (word[0] == 'R') PutLe(header, riffBytes, 4);
-    if (word[0] == 'W') {
-      PutLe(header, 16, 4);  // the format chunk's size
-      PutLe(header, 1, 2);   // integer PCM
-      PutLe(header, 2, 2);
-      PutLe(header, sampleRate, 4);
-      PutLe(header, sampleRate * kBytesPerFrame, 4);
-      PutLe(header, kBytesPerFrame, 2);
-      PutLe(header, 24, 2);
-    }
-    if (word[0] == 'd') PutLe(header, dataBytes, 4);
-  }
+  const auto tag = [&](const char* fourBytes) { header.insert(header.end(), fourBytes, fourBytes + 4); };
+  tag("RIFF");
+  PutLe(header, riffBytes, 4);
+  tag("WAVE");
+  tag("fmt ");
+  PutLe(header, 16, 4);  // the format chunk's size
+  PutLe(header, 1, 2);   // integer PCM
+  PutLe(header, 2, 2);   // channels
+  PutLe(header, sampleRate, 4);
+  PutLe(header, sampleRate * kBytesPerFrame, 4);
+  PutLe(header, kBytesPerFrame, 2);
+  PutLe(header, 24, 2);  // bits per sample
+  tag("data");
+  PutLe(header, dataBytes, 4);
   output_.Write(header);
 }
 
