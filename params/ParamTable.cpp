@@ -1,9 +1,11 @@
 #include "params/ParamTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace kv {
@@ -68,6 +70,34 @@ std::optional<double> NumberOf(int p, const std::string& text) {
   return std::nullopt;
 }
 
+std::string Lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// A number as people often write it, in the table's spelling: a unit
+// dropped ("1000Hz", "6dB") and a kilo that ends the number ("1.0k", "1kHz"
+// for "1k0"). Only for hints: values themselves keep the table's texts.
+std::string CommonSpelling(int p, const std::string& text) {
+  std::string t = Lowercase(text);
+  for (const char* unit : {"hz", "db"}) {
+    const size_t n = std::strlen(unit);
+    if (t.size() > n && t.compare(t.size() - n, n, unit) == 0) t.resize(t.size() - n);
+  }
+  const ParamInfo& info = Info(p);
+  if (info.kind == ParamKind::Table && info.table == ValueTable::Frequency && t.size() > 1 && t.back() == 'k') {
+    t.pop_back();
+    char* end = nullptr;
+    const double kilo = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() && *end == 0) {
+      char hz[32];
+      std::snprintf(hz, sizeof hz, "%.17g", kilo * 1000.0);
+      return hz;
+    }
+  }
+  return t;
+}
+
 }  // namespace
 
 const ParamInfo& Info(int p) { return kParams[p]; }
@@ -125,11 +155,15 @@ std::string NearestTexts(int p, const std::string& text, int count) {
   const ParamInfo& info = Info(p);
   std::vector<int32_t> values;
   for (int32_t v = info.minimum; v <= info.maximum; ++v) values.push_back(v);
-  if (auto number = NumberOf(p, text)) {
+  if (auto number = NumberOf(p, CommonSpelling(p, text))) {
     std::stable_sort(values.begin(), values.end(), [&](int32_t a, int32_t b) {
       return std::fabs(*NumberOf(p, ValueToText(p, a)) - *number) <
              std::fabs(*NumberOf(p, ValueToText(p, b)) - *number);
     });
+  } else {
+    // A word in another case ("lr") first.
+    std::stable_partition(values.begin(), values.end(),
+                          [&](int32_t v) { return Lowercase(ValueToText(p, v)) == Lowercase(text); });
   }
   std::string out;
   for (int i = 0; i < count && i < static_cast<int>(values.size()); ++i) {

@@ -53,7 +53,9 @@ struct NamedValue {
   std::optional<int32_t> value;
 };
 NamedValue ParseNamedValue(const std::string& nameEqualsText);
-// Up to `count` valid texts of the word nearest to `text`, for error messages.
+// Up to `count` valid texts of the word nearest to `text`, for error messages;
+// common spellings count as the value they mean ("1kHz", "1.0k" and "1000Hz"
+// are nearest "1k0", "6dB" "6.00", "lr" "LR").
 std::string NearestTexts(int p, const std::string& text, int count = 3);
 
 // Trim gain in dB of a slider position: (55 - position) x 0.25.

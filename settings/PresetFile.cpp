@@ -130,14 +130,15 @@ bool WriteWholeFile(const char* path, std::span<const uint8_t> bytes, PresetStat
   return true;
 }
 
+size_t FormatPreset(const char* path, const AssignmentRecord& record, std::span<uint8_t, kLongestSavedPreset> out) {
+  if (IsTextPresetName(path))
+    return FormatPresetText(record, std::span(reinterpret_cast<char*>(out.data()), out.size()));
+  return WriteSingleAssignment(record, out);
+}
+
 bool SavePreset(const char* path, const AssignmentRecord& record, PresetStatus& status) {
-  if (IsTextPresetName(path)) {
-    char text[4096];
-    const size_t length = FormatPresetText(record, text);
-    return WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text), length), status);
-  }
-  uint8_t chunk[kSingleAssignmentBytes];
-  return WriteWholeFile(path, std::span(chunk, WriteSingleAssignment(record, chunk)), status);
+  uint8_t bytes[kLongestSavedPreset];
+  return WriteWholeFile(path, std::span(bytes, FormatPreset(path, record, bytes)), status);
 }
 
 }  // namespace kv

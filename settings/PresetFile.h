@@ -36,7 +36,14 @@ bool WriteWholeFile(const char* path, std::span<const uint8_t> bytes, PresetStat
 // for text.
 bool ParsePreset(std::span<const uint8_t> content, AssignmentRecord& record, int& version, PresetStatus& status);
 
-// Writes `record` to `path`: text for ".kvt", the binary form otherwise.
+// The largest preset SavePreset writes.
+constexpr size_t kLongestSavedPreset = 4096;
+
+// The bytes of `record` as a preset named `path`: text for ".kvt", the
+// binary form otherwise; returns their length.
+size_t FormatPreset(const char* path, const AssignmentRecord& record, std::span<uint8_t, kLongestSavedPreset> out);
+
+// Writes `record` to `path` in the form its name asks for (above).
 bool SavePreset(const char* path, const AssignmentRecord& record, PresetStatus& status);
 
 // True for a name ending in ".kvt", in any case.

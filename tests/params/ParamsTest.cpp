@@ -83,6 +83,20 @@ TEST(ParamTable, TextsRoundTripAndForeignTextsAreRefused) {
   EXPECT_EQ(ClampToRange(b4Freq, 999), 364);
 }
 
+TEST(ParamTable, HintsUnderstandCommonSpellings) {
+  const struct {
+    int param;
+    const char* text;
+    const char* nearest;
+  } cases[] = {
+      {b4Freq, "1.0k", "\"1k0\""},   {b4Freq, "1kHz", "\"1k0\""}, {b4Freq, "1000Hz", "\"1k0\""},
+      {b4Freq, "2.5KHZ", "\"2k5\""}, {b4Gain, "6dB", "\"6.00\""}, {b4Mode, "lr", "\"LR\""},
+      {monitor, "all", "\"All\""},  {hq, "ON", "\"on\""},        {b4Mode, "both", "\"off\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NearestTexts(c.param, c.text, 1), c.nearest) << c.text;
+  EXPECT_EQ(TextToValue(b4Freq, "1kHz"), std::nullopt);  // hints only: values keep the table's texts
+}
+
 TEST(ParamTable, NamedValuesTellWhichPartIsWrong) {
   EXPECT_EQ(ParseNamedValue("b4Gain=6.00").param, b4Gain);
   EXPECT_EQ(ParseNamedValue("b4Gain=6.00").value, 96);

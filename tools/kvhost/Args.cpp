@@ -23,17 +23,17 @@ Args::Args(int argc, char** argv, int first, const std::vector<std::string>& val
       value = a.substr(eq + 1);
       a = a.substr(0, eq);
     } else if (among(valued, a)) {
-      if (i + 1 >= argc) Fail("option " + a + " needs a value");
+      if (i + 1 >= argc) FailUsage("option " + a + " needs a value");
       value = argv[++i];
     } else if (!among(flags, a)) {
-      Fail("unknown option " + a);
+      FailUsage("unknown option " + a);
     }
     options_.emplace_back(a, value);
   }
 }
 
 void Args::ExpectPositional(size_t count, const std::string& usage) const {
-  if (positional_.size() != count) Fail("usage: kvhost " + usage);
+  if (positional_.size() != count) FailArgument("usage: kvhost " + usage);
 }
 
 bool Args::Has(const std::string& option) const {
@@ -60,7 +60,7 @@ long Args::Number(const std::string& option, long fallback, long lo, long hi) co
   char* end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != 0 || v < lo || v > hi)
-    Fail("option " + option + " wants a whole number from " + std::to_string(lo) + " to " +
+    FailArgument("option " + option + " wants a whole number from " + std::to_string(lo) + " to " +
          std::to_string(hi) + ", not \"" + text + "\"");
   return v;
 }

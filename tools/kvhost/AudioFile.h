@@ -1,4 +1,5 @@
-// Audio files for kvhost: anything libsndfile reads in, 24-bit PCM out.
+// Audio held whole in memory, for kvhost's own short signals (the demo, the
+// benchmark); files from users are streamed (StereoReader, StereoWriter).
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,8 @@ struct StereoAudio {
   size_t Frames() const { return samples.size() / 2; }
 };
 
-// Throws Failure naming the file for a missing, unreadable or unsupported
-// file, a mono file without `monoToStereo`, or a rate the host cannot run.
-StereoAudio ReadStereo(const std::string& path, bool monoToStereo);
-
-// Writes 24-bit PCM in the container the extension names (.wav, .flac,
-// .aiff, .w64, .caf), through a temporary file renamed at the end, so a
-// failed write never leaves a partial file.
+// 24-bit PCM in the container the extension names, written as OutputFile
+// writes: never a partial file.
 void WriteStereo24(const std::string& path, const StereoAudio& audio);
 
 }  // namespace kvhost

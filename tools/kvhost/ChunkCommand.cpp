@@ -10,6 +10,8 @@
 #include "tools/kvhost/ChunkListing.h"
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/OutputFile.h"
+#include "tools/kvhost/Printable.h"
 #include "tools/kvhost/Session.h"
 #include "tools/kvhost/SlotSettings.h"
 
@@ -31,9 +33,9 @@ int WriteChunk(int argc, char** argv) {
   Session session(argv[0], rate, args.Has("--verbose"));
   ApplySettings(session.module, session.slot, request);
   const std::vector<uint8_t> chunk = WriteAllSettings(session.module);
-  WriteFileBytes(args.Positional()[0], chunk);
+  WriteOutputBytes(args.Positional()[0], chunk);
   std::printf("wrote %s: settings chunk version 003, all assignments, 1 assignment, %zu bytes\n",
-              args.Positional()[0].c_str(), chunk.size());
+              Printable(args.Positional()[0]).c_str(), chunk.size());
   return 0;
 }
 
@@ -59,7 +61,7 @@ int DumpChunk(int argc, char** argv) {
     kv::AssignmentRecord record;
     int read = 0;
     kv::ReadSingleAssignment(bytes, record, read);
-    std::printf("%s: settings chunk version 00%d, one assignment, %zu bytes\n", path.c_str(), version,
+    std::printf("%s: settings chunk version 00%d, one assignment, %zu bytes\n", Printable(path).c_str(), version,
                 bytes.size());
     std::printf("hostChannel %d (not restored), hostTag %d\n", record.hostChannel, record.hostTag);
     PrintRecordWords(record);
@@ -68,7 +70,7 @@ int DumpChunk(int argc, char** argv) {
   kv::SettingsChunk chunk;
   if (const kv::ChunkStatus status = kv::ReadAllAssignments(bytes, chunk); status != kv::ChunkStatus::accepted)
     Fail(path + ": " + kv::ChunkStatusText(status));
-  std::printf("%s: settings chunk version 00%d, all assignments, %d assignment%s, %zu bytes\n", path.c_str(),
+  std::printf("%s: settings chunk version 00%d, all assignments, %d assignment%s, %zu bytes\n", Printable(path).c_str(),
               version, chunk.count, chunk.count == 1 ? "" : "s", bytes.size());
   for (int i = 0; i < chunk.count; ++i) {
     const kv::AssignmentRecord& r = chunk.records[i];
@@ -84,7 +86,7 @@ int DumpChunk(int argc, char** argv) {
 int ChunkCommand(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[2], "write") == 0) return WriteChunk(argc, argv);
   if (argc >= 3 && std::strcmp(argv[2], "dump") == 0) return DumpChunk(argc, argv);
-  Fail(std::string("usage: kvhost ") + kWriteUsage + "\n       kvhost " + kDumpUsage);
+  FailUsage("chunk: expected \"write\" or \"dump\"");
 }
 
 }  // namespace kvhost

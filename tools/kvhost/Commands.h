@@ -12,5 +12,6 @@ int ChunkCommand(int argc, char** argv);
 int PresetCommand(int argc, char** argv);
 int EditorCommand(int argc, char** argv);
 int ResponseCommand(int argc, char** argv);
+int ParamsCommand(int argc, char** argv);
 
 }  // namespace kvhost

@@ -12,6 +12,7 @@
 #include "tools/kvhost/EditorCapture.h"
 #include "tools/kvhost/ResponsePlot.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/Printable.h"
 #include "tools/kvhost/Session.h"
 #include "tools/kvhost/TestSignal.h"
 
@@ -30,7 +31,7 @@ const char* const kDemoSettings[] = {
 
 int DemoCommand(int argc, char** argv) {
   Args args(argc, argv, 2, {}, {"--verbose"});
-  if (args.Positional().size() > 1) Fail("usage: kvhost demo [DIR]");
+  if (args.Positional().size() > 1) FailArgument("usage: kvhost demo [DIR]");
   const std::string dir = args.Positional().empty() ? "out" : args.Positional()[0];
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) Fail(dir + ": cannot create the folder");
 
@@ -53,7 +54,7 @@ int DemoCommand(int argc, char** argv) {
   for (const char* s : kDemoSettings) std::printf(" %s", s);
   std::printf("\nwrote in %s/: input.wav (pink noise, then a 20 Hz - 20 kHz sweep), output.wav,\n"
               "editor.png (the editor during the sweep) and response.png (the setting's response)\n",
-              dir.c_str());
+              Printable(dir).c_str());
   return 0;
 }
 

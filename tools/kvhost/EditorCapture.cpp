@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/OutputFile.h"
 
 namespace kvhost {
 
@@ -28,12 +29,7 @@ void OpenEditor(Session& session) {
 }
 
 void WriteEditorPng(const std::string& path) {
-  const std::string temporary = path + ".kvhost-partial";
-  if (!Desktop().WriteWindowPng(EditorWindow(), temporary.c_str()) ||
-      std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    Fail(path + ": cannot write the picture");
-  }
+  WriteOutputByName(path, [](const char* name) { return Desktop().WriteWindowPng(EditorWindow(), name); });
 }
 
 }  // namespace kvhost

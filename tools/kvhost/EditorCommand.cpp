@@ -30,7 +30,7 @@ int EditorCommand(int argc, char** argv) {
     char tail = 0;
     if (std::sscanf(args.Value("--screen").c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 642 || h < 370 ||
         w > 16384 || h > 16384)
-      Fail("--screen " + args.Value("--screen") + ": expected WIDTHxHEIGHT of at least 642x370");
+      FailArgument("--screen " + args.Value("--screen") + ": expected WIDTHxHEIGHT of at least 642x370");
     Desktop().SetScreenSize({w, h});
   }
   Session session(argv[0], 48000, args.Has("--verbose"));

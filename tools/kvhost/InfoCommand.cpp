@@ -5,6 +5,7 @@
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/HostedModule.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/Printable.h"
 
 namespace kvhost {
 
@@ -14,9 +15,9 @@ int InfoCommand(int argc, char** argv) {
   HostedModule module;
   std::string error;
   if (!module.Load(DefaultModulePath(argv[0]), error)) Fail(error);
-  std::printf("module:  %s\n", module.Path().c_str());
+  std::printf("module:  %s\n", Printable(module.Path()).c_str());
   std::printf("exports: FxInit FxMainHandler FxProcessBuffer FxChangePosition\n");
-  std::printf("name:    %s\n", module.Init(48000).c_str());
+  std::printf("name:    %s\n", Printable(module.Init(48000)).c_str());
   module.Shutdown();
   return 0;
 }

@@ -12,7 +12,7 @@ inline void RequirePngName(const std::string& path) {
   const size_t dot = path.rfind('.');
   std::string extension = dot == std::string::npos || path.find('/', dot) != std::string::npos ? "" : path.substr(dot);
   for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (extension != ".png") FailUsage(path + ": pictures are written as PNG; give the output a .png name");
+  if (extension != ".png") FailArgument(path + ": pictures are written as PNG; give the output a .png name");
 }
 
 }  // namespace kvhost

@@ -8,6 +8,8 @@
 #include "tools/kvhost/ChunkListing.h"
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/OutputFile.h"
+#include "tools/kvhost/Printable.h"
 #include "tools/kvhost/Session.h"
 #include "tools/kvhost/SlotSettings.h"
 
@@ -30,9 +32,10 @@ int SavePresetFile(int argc, char** argv) {
   Session session(argv[0], rate, args.Has("--verbose"));
   ApplySettings(session.module, session.slot, request);
   const kv::AssignmentRecord record = ReadSlotSettings(session.module, session.slot);
-  kv::PresetStatus status;
-  if (!kv::SavePreset(path.c_str(), record, status)) Fail(path + ": " + status.message);
-  std::printf("wrote %s: %s preset\n", path.c_str(), kv::IsTextPresetName(path.c_str()) ? "text" : "binary");
+  uint8_t bytes[kv::kLongestSavedPreset];
+  WriteOutputBytes(path, std::span(bytes, kv::FormatPreset(path.c_str(), record, bytes)));
+  std::printf("wrote %s: %s preset\n", Printable(path).c_str(),
+              kv::IsTextPresetName(path.c_str()) ? "text" : "binary");
   return 0;
 }
 
@@ -46,9 +49,9 @@ int ShowPreset(int argc, char** argv) {
   kv::PresetStatus status;
   if (!kv::ParsePreset(bytes, record, version, status)) Fail(path + ": " + status.message);
   if (version == 0) {
-    std::printf("%s: text preset (words it leaves out shown at their defaults)\n", path.c_str());
+    std::printf("%s: text preset (words it leaves out shown at their defaults)\n", Printable(path).c_str());
   } else {
-    std::printf("%s: binary preset, settings chunk version 00%d, %zu bytes, hostTag %d\n", path.c_str(),
+    std::printf("%s: binary preset, settings chunk version 00%d, %zu bytes, hostTag %d\n", Printable(path).c_str(),
                 version, bytes.size(), record.hostTag);
   }
   PrintRecordWords(record);
@@ -60,7 +63,7 @@ int ShowPreset(int argc, char** argv) {
 int PresetCommand(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[2], "save") == 0) return SavePresetFile(argc, argv);
   if (argc >= 3 && std::strcmp(argv[2], "show") == 0) return ShowPreset(argc, argv);
-  Fail(std::string("usage: kvhost ") + kSaveUsage + "\n       kvhost " + kShowUsage);
+  FailUsage("preset: expected \"save\" or \"show\"");
 }
 
 }  // namespace kvhost

@@ -7,6 +7,7 @@
 
 #include "platform/soft/SoftPlatform.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/OutputFile.h"
 
 namespace kvhost {
 
@@ -123,11 +124,7 @@ void WriteResponsePng(const ResponsePicture& picture, const std::string& path) {
         legend("B" + std::to_string(band) + " (" + kModeNames[picture.modes[band]] + ")", kBandColors[band], true);
       }
 
-  const std::string temporary = path + ".kvhost-partial";
-  if (!desk.WriteBitmapPng(bitmap, temporary.c_str()) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    Fail(path + ": cannot write the picture");
-  }
+  WriteOutputByName(path, [&](const char* name) { return desk.WriteBitmapPng(bitmap, name); });
 }
 
 }  // namespace kvhost

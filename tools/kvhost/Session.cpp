@@ -20,32 +20,52 @@ Session::~Session() {
   module.Shutdown();
 }
 
-StereoAudio Session::Process(const StereoAudio& input, uint32_t bufferFrames,
-                             const std::function<void(size_t buffer)>& afterBuffer) {
-  StereoAudio output;
-  output.sampleRate = input.sampleRate;
-  output.samples.reserve(input.samples.size());
-  const size_t wanted = input.samples.size();
+void Session::Process(const ReadFrames& read, const WriteFrames& write, uint32_t bufferFrames,
+                      const std::function<void(size_t buffer)>& afterBuffer) {
   std::vector<int32_t> buffer(2 * bufferFrames);
   module.Start(slot);
-  size_t read = 0;
+  uint64_t inputFrames = 0, fedFrames = 0, writtenFrames = 0;
+  bool ended = false;
   uint32_t position = 0;
-  // Enough silence after the end to flush any delay the module has.
-  const size_t limit = wanted + 2 * (bufferFrames + 1024);
-  while (output.samples.size() < wanted && read < limit) {
-    std::fill(buffer.begin(), buffer.end(), 0);
-    size_t take = std::min(buffer.size(), wanted > read ? wanted - read : 0);
-    std::copy_n(input.samples.begin() + static_cast<std::ptrdiff_t>(std::min(read, wanted)), take,
-                buffer.begin());
-    read += buffer.size();
-    uint32_t delivered = module.Process(slot, buffer.data(), static_cast<uint32_t>(buffer.size() * 4), position);
-    size_t samples = std::min<size_t>(delivered / 4, wanted - output.samples.size());
-    output.samples.insert(output.samples.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(samples));
+  for (;;) {
+    size_t got = 0;
+    if (!ended) {
+      got = read(buffer.data(), bufferFrames);
+      inputFrames += got;
+      ended = got < bufferFrames;
+    }
+    if (ended && writtenFrames >= inputFrames) break;
+    // Enough silence after the end to flush any delay the module has.
+    if (ended && fedFrames >= inputFrames + bufferFrames + 1024) break;
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(2 * got), buffer.end(), 0);
+    fedFrames += bufferFrames;
+    const uint32_t delivered = module.Process(slot, buffer.data(), static_cast<uint32_t>(buffer.size() * 4), position);
+    const size_t frames = std::min<uint64_t>(delivered / 8, inputFrames - writtenFrames);
+    write(buffer.data(), frames);
+    writtenFrames += frames;
     position += bufferFrames;
     module.ChangePosition(position);
     if (afterBuffer) afterBuffer(position / bufferFrames - 1);
   }
   module.Stop(slot);
+}
+
+StereoAudio Session::Process(const StereoAudio& input, uint32_t bufferFrames,
+                             const std::function<void(size_t buffer)>& afterBuffer) {
+  StereoAudio output;
+  output.sampleRate = input.sampleRate;
+  output.samples.reserve(input.samples.size());
+  size_t next = 0;
+  auto read = [&](int32_t* interleaved, size_t frames) {
+    const size_t take = std::min(frames, input.Frames() - next);
+    std::copy_n(input.samples.begin() + static_cast<std::ptrdiff_t>(2 * next), 2 * take, interleaved);
+    next += take;
+    return take;
+  };
+  auto write = [&](const int32_t* interleaved, size_t frames) {
+    output.samples.insert(output.samples.end(), interleaved, interleaved + 2 * frames);
+  };
+  Process(read, write, bufferFrames, afterBuffer);
   return output;
 }
 

@@ -1,12 +1,11 @@
 #include "tools/kvhost/SettingsOptions.h"
 
-#include <cstdio>
-
 #include "params/ParamTable.h"
 #include "settings/ChunkReader.h"
 #include "settings/ChunkWriter.h"
 #include "settings/PresetFile.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/Printable.h"
 #include "tools/kvhost/SlotSettings.h"
 
 namespace kvhost {
@@ -28,8 +27,8 @@ void RestoreChunkFile(HostedModule& module, int32_t slot, const std::string& pat
     Fail(path + ": " + kv::ChunkStatusText(status));
   if (chunk.count == 0) Fail(path + ": the chunk holds no assignment");
   if (chunk.count > 1)
-    std::fprintf(stderr, "kvhost: %s holds %d assignments; using the first (slot %d)\n", path.c_str(),
-                 chunk.count, chunk.records[0].slot);
+    Warn(path + " holds " + std::to_string(chunk.count) + " assignments; using the first (slot " +
+         std::to_string(chunk.records[0].slot) + ")");
   kv::AssignmentRecord record = chunk.records[0];
   kv::CompleteWithDefaults(record);
   RestoreSlotSettings(module, slot, record, path);
@@ -68,12 +67,12 @@ void SetWords(kv::AssignmentRecord& record, const std::vector<WordSetting>& word
 
 WordSetting ParseSetOption(const std::string& option) {
   const auto eq = option.find('=');
-  if (eq == std::string::npos) Fail("--set " + option + ": expected NAME=TEXT, e.g. b4Gain=6.00");
+  if (eq == std::string::npos) FailArgument("--set " + option + ": expected NAME=TEXT, e.g. b4Gain=6.00");
   const std::string name = option.substr(0, eq), text = option.substr(eq + 1);
   const kv::NamedValue named = kv::ParseNamedValue(option);
-  if (named.param < 0) Fail("--set " + option + ": no parameter is called \"" + name + "\"");
+  if (named.param < 0) FailArgument("--set " + option + ": no parameter is called \"" + name + "\"");
   if (!named.value)
-    Fail("--set " + option + ": \"" + text + "\" is not a value of " + name + "; nearest: " +
+    FailArgument("--set " + option + ": \"" + text + "\" is not a value of " + name + "; nearest: " +
          kv::NearestTexts(named.param, text));
   return {named.param, *named.value};
 }
@@ -83,7 +82,7 @@ SettingsRequest SettingsFromArgs(const Args& args) {
   request.chunkFile = args.Value("--chunk");
   request.presetFile = args.Value("--preset");
   if (!request.chunkFile.empty() && !request.presetFile.empty())
-    Fail("give either --chunk or --preset, not both");
+    FailArgument("give either --chunk or --preset, not both");
   for (const std::string& s : args.Values("--set")) request.words.push_back(ParseSetOption(s));
   return request;
 }

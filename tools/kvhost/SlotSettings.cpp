@@ -64,9 +64,4 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit) {
   return bytes;
 }
 
-void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
-  kv::PresetStatus status;
-  if (!kv::WriteWholeFile(path.c_str(), bytes, status)) Fail(path + ": " + status.message);
-}
-
 }  // namespace kvhost

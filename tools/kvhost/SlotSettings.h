@@ -30,6 +30,5 @@ void RestoreSlotSettings(HostedModule& module, int32_t slot, const kv::Assignmen
 
 // A whole file of at most `limit` bytes; a Failure names the file.
 std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit);
-void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace kvhost
