@@ -5,6 +5,9 @@ namespace kv::platform {
 SoftWorker::SoftWorker(ThreadProc proc, void* argument, std::shared_ptr<SoftClock> clock)
     : state_(std::make_shared<State>()) {
   state_->clock = std::move(clock);
+  // Running from its creation until it first blocks, so virtual time never
+  // moves on while the new thread has not yet reached its first wait.
+  state_->clock->Woken();
   thread_ = std::thread(Run, state_, proc, argument);
 }
 
@@ -36,6 +39,7 @@ void SoftWorker::State::Wait(std::unique_lock<std::mutex>& hold) {
 }
 
 void SoftWorker::Run(std::shared_ptr<State> state, ThreadProc proc, void* argument) {
+  state->clock->Running();
   {
     std::unique_lock<std::mutex> hold(state->lock);
     state->Wait(hold);

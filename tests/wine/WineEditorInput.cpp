@@ -1,0 +1,182 @@
+// The real DLL's editor under Wine, driven with the window system's own
+// input (SendInput) the way a user's mouse drives it, and checked through
+// the settings chunk the module writes for the host: a click on a band
+// button, a wheel turn on a field, a held field drag whose steps reach the
+// host window from the drag thread, a right press during it, and a
+// shutdown in the middle of a held drag.
+//   wine_editor_input DLL
+#include <windows.h>
+
+#include <cstdio>
+#include <span>
+
+#include "host/FxPlugInInfo.h"
+#include "params/ParamBlock.h"
+#include "settings/ChunkReader.h"
+
+namespace {
+
+using FxInitFn = char*(__stdcall*)(kv::FxPlugInInfo*);
+using FxMainHandlerFn = int32_t(__stdcall*)(int32_t);
+
+UINT sawMessage = 0;
+int appliedCodes = 0;
+
+LRESULT CALLBACK HostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == sawMessage && wp == kv::codeParameterApplied) ++appliedCodes;
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+template <typename Fn>
+Fn Export(HMODULE dll, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+}
+
+int failures = 0;
+void Check(bool ok, const char* what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+  if (!ok) ++failures;
+}
+
+// Dispatches everything this thread receives for a while; the drag thread's
+// sends to the host window are served here too.
+void PumpFor(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+void MoveTo(HWND editor, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(editor, &p);
+  SetCursorPos(p.x, p.y);
+  PumpFor(60);
+}
+
+void Send(DWORD flags, DWORD data = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  input.mi.mouseData = data;
+  SendInput(1, &input, sizeof input);
+}
+
+void ClickAt(HWND editor, int x, int y) {
+  MoveTo(editor, x, y);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  Send(MOUSEEVENTF_LEFTUP);
+  PumpFor(300);
+}
+
+struct Host {
+  kv::FxPlugInInfo& info;
+  FxMainHandlerFn handler;
+  int32_t slot;
+
+  // The stored words, as the module writes them for the host's project.
+  bool Stored(int32_t words[kv::kParamCount]) {
+    info.cmdSlot = slot;
+    handler(11);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(info.chunkBuffer));
+    kv::AssignmentRecord record;
+    int version = 0;
+    if (info.cmdChannel <= 0 ||
+        kv::ReadSingleAssignment(std::span(bytes, static_cast<size_t>(info.cmdChannel)), record, version) !=
+            kv::ChunkStatus::accepted)
+      return false;
+    for (int p = 1; p <= kv::kLastMemoryWord; ++p) words[p] = record.ActiveMemory()[p];
+    return true;
+  }
+  int32_t Word(int p) {
+    int32_t words[kv::kParamCount] = {};
+    return Stored(words) ? words[p] : -1;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const HMODULE dll = LoadLibraryA(argc > 1 ? argv[1] : "Karvelo_Equalizer_SSE2.dll");
+  const auto init = dll != nullptr ? Export<FxInitFn>(dll, "FxInit") : nullptr;
+  const auto handler = dll != nullptr ? Export<FxMainHandlerFn>(dll, "FxMainHandler") : nullptr;
+  Check(init != nullptr && handler != nullptr, "the DLL and its exports load");
+  if (init == nullptr || handler == nullptr) return 1;
+
+  sawMessage = RegisterWindowMessageA("SawFxExecuteFunction");
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = HostProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KvInputHost";
+  RegisterClassA(&wc);
+  const HWND hostWindow = CreateWindowExA(0, "KvInputHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                          nullptr, wc.hInstance, nullptr);
+  static kv::FxPlugInInfo info;
+  static uint8_t chunk[kv::kChunkBufferBytes];
+  info.hostWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hostWindow));
+  info.hostFont = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetStockObject(DEFAULT_GUI_FONT)));
+  info.firstReturnChannel = 24;
+  info.firstOutputChannel = 32;
+  info.sampleRate = 48000;
+  info.chunkBuffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(chunk));
+  info.instanceId = 1;
+  init(&info);
+  info.cmdSlot = 4;
+  info.cmdChannel = 0;
+  handler(8);
+  Host host{info, handler, info.newSlot};
+  info.cmdSlot = host.slot;
+  info.cmdIndex = 0;
+  handler(6);
+  const HWND editor = FindWindowA("FX_PLUGIN", nullptr);
+  Check(editor != nullptr, "command 6 opens the editor");
+  if (editor == nullptr) return 1;
+  PumpFor(300);
+
+  // B2's channel button (the click also gives the editor the focus the wheel needs).
+  ClickAt(editor, 140, 220);
+  Check(host.Word(kv::b2Mode) == kv::modeLR, "a click on band 2's button switches it on in LR");
+
+  // One notch away from the user over B2 Gain: one step up, 0.00 to 0.25 dB.
+  MoveTo(editor, 140, 247);
+  Send(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+  PumpFor(200);
+  Check(host.Word(kv::b2Gain) == 73, "a wheel turn over B2 Gain steps it up once");
+
+  // Held in the right half of B4 Freq, then 8 rows below its middle: the drag
+  // thread lowers it every 80 ms, each change sent to the host window from
+  // that thread; a right press puts the default back.
+  MoveTo(editor, 290, 290);
+  const int codesBefore = appliedCodes;
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(400);
+  MoveTo(editor, 309, 298);
+  PumpFor(500);
+  const int32_t dragged = host.Word(kv::b4Freq);
+  Check(dragged >= 0 && dragged < 184, "a held drag below the middle lowers B4 Freq");
+  Check(appliedCodes - codesBefore >= 3, "the drag thread's changes reach the host window");
+  Send(MOUSEEVENTF_RIGHTDOWN);
+  Send(MOUSEEVENTF_RIGHTUP);
+  PumpFor(200);
+  Send(MOUSEEVENTF_LEFTUP);
+  PumpFor(200);
+  Check(host.Word(kv::b4Freq) == 184, "a right press during the drag sets the default, 2k0");
+
+  // Shutdown in the middle of a held drag ends the drag and the thread.
+  MoveTo(editor, 290, 290);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(400);
+  MoveTo(editor, 309, 298);
+  handler(1);
+  Check(FindWindowA("FX_PLUGIN", nullptr) == nullptr, "shutdown during a held drag closes the editor and returns");
+  Send(MOUSEEVENTF_LEFTUP);
+  PumpFor(50);
+  DestroyWindow(hostWindow);
+  FreeLibrary(dll);
+  return failures == 0 ? 0 : 1;
+}
