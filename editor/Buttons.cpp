@@ -44,7 +44,8 @@ void PressBypass(Editor& e) {
 void PressTrackLink(Editor& e) {
   const LayoutRect& field = LayoutOf(Control::TrackLinkField);
   if (e.edit.mouseX <= field.left + (field.right - field.left) / 4) {
-    OpenAssignmentMenu(e);
+    OpenAssignmentList(e);
+    Done(e);
     return;
   }
   // Kept by the settings, not a parameter: nothing is reported.

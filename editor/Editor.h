@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "editor/DrawingResources.h"
@@ -39,10 +40,22 @@ class EditorSite {
   // is the host's to update).
   virtual bool HostTakesChanges() const = 0;
   virtual void SendHostCode(uint32_t code) = 0;
+  // A code with its second parameter (code 24: the channel to select).
+  virtual void SendHostCode(uint32_t code, std::intptr_t value) = 0;
   // The host's transport: 1 while it runs.
   virtual int32_t TransportState() const = 0;
   // Repaints the meter area from the skin, clearing bars and clip marks.
   virtual void RefreshMeterArea(int slot) = 0;
+
+  // The folder "kveq\" beside the library, with its trailing backslash:
+  // the manual and the presets live there.
+  virtual const char* DataFolder() const = 0;
+  // A preset file over the slot's settings, every word applied; false with
+  // the text of a box saying why, and nothing changed.
+  virtual bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) = 0;
+  // The slot's settings as shown into a preset file (".kvt": text, else
+  // binary); false with the text of a box saying why.
+  virtual bool SavePresetFile(int slot, const char* path, char* problem, std::size_t size) = 0;
 
  protected:
   ~EditorSite() = default;
@@ -109,6 +122,7 @@ class Editor {
   platform::Size screen;                // read once at start-up
   EditState edit;
   platform::ThreadHandle dragThread = 0;  // created and stopped by the module
+  platform::WindowHandle aboutWindow = 0;  // while the About box is up
 
  private:
   static std::intptr_t WindowProcedure(void* editor, platform::WindowHandle w, uint32_t message,

@@ -7,6 +7,7 @@
 #include "editor/Editing.h"
 #include "editor/FieldTable.h"
 #include "editor/Menus.h"
+#include "editor/ModalInput.h"
 #include "params/ParamTable.h"
 
 namespace kv {
@@ -23,31 +24,12 @@ int MiddleRow(const LayoutRect& r) { return r.top + (r.bottom - r.top) / 2; }
 int32_t Clamped(const EditState& s, int32_t v) { return std::clamp(v, s.minimum.load(), s.maximum.load()); }
 
 // Waits for the press's release for at most 200 ms. Other input meanwhile is
-// swallowed; everything else the thread receives (the host's own messages,
-// timers, a request to quit) still reaches its destination.
+// swallowed; everything else the thread receives still reaches its destination.
 bool ReleasedWithinClick(Platform& p) {
-  const uint32_t start = p.TickCount();
-  bool quit = false;
-  int quitCode = 0;
-  bool released = false;
-  for (;;) {
-    QueuedMessage m;
-    while (!released && p.TakeMessage(0, kMsgOther, m)) {
-      if (m.message == kMsgLeftButtonUp) {
-        released = true;
-      } else if (m.message == kMsgQuit) {
-        quit = true;
-        quitCode = static_cast<int>(m.w);
-      } else if (!m.input) {
-        p.DispatchTakenMessage(m);
-      }
-    }
-    const uint32_t elapsed = p.TickCount() - start;  // unsigned: right across the counter's wrap
-    if (released || elapsed >= kClickMilliseconds) break;
-    p.WaitForMessage(kClickMilliseconds - elapsed);
-  }
-  if (quit) p.PostQuit(quitCode);
-  return released;
+  ModalWait wait;
+  wait.timeoutMs = kClickMilliseconds;
+  wait.ends = [](const QueuedMessage& m) { return m.message == kMsgLeftButtonUp; };
+  return RunModalWait(p, wait);
 }
 
 void StartFieldDrag(Editor& e, const LayoutRect& field) {

@@ -56,6 +56,10 @@ class Module final : public ApplyEnvironment, public EditorSite {
   uint32_t FirstOutputChannel() const override { return firstOutputChannel; }
   bool HostTakesChanges() const override { return info->notifyChanges != 0; }
   void SendHostCode(uint32_t code) override { SendToHost(code, 0); }
+  void SendHostCode(uint32_t code, std::intptr_t value) override { SendToHost(code, value); }
+  const char* DataFolder() const override { return dataFolder; }
+  bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) override;
+  bool SavePresetFile(int slot, const char* path, char* problem, std::size_t size) override;
 
   void SendToHost(uint32_t code, std::intptr_t value);
 

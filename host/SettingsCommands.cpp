@@ -5,6 +5,7 @@
 // returns is already mended (see settings/ChunkReader.h).
 #include <span>
 
+#include "host/AssignmentSettings.h"
 #include "host/Module.h"
 #include "settings/ChunkReader.h"
 #include "settings/ChunkWriter.h"
@@ -16,40 +17,6 @@ namespace {
 std::span<uint8_t> ChunkBufferOf(const FxPlugInInfo& info) {
   auto* data = reinterpret_cast<uint8_t*>(static_cast<std::uintptr_t>(info.chunkBuffer));
   return data == nullptr ? std::span<uint8_t>() : std::span<uint8_t>(data, kChunkBufferBytes);
-}
-
-ParamBlock& ActiveMemory(Assignment& a) { return a.stored.Get(abSelect) != 0 ? a.memoryB : a.memoryA; }
-
-// The stored block, both memories and the live block from a record; the
-// host's channel, tag and the editor words are the caller's.
-void RestoreParameters(Assignment& a, const AssignmentRecord& r) {
-  a.stored.Set(bypass, r.bypass);
-  for (int i = 0; i < r.positions; ++i) a.stored.Set(kChunkOrder[i], r.memoryA[kChunkOrder[i]]);
-  a.stored.Set(hq, r.hq);
-  a.memoryA.CopyMemoryWordsFrom(a.stored);
-  if (r.hasMemoryB) {
-    for (int i = 0; i < r.positions; ++i) a.memoryB.Set(kChunkOrder[i], r.memoryB[kChunkOrder[i]]);
-    a.stored.Set(abSelect, r.abSelect);
-    if (r.abSelect == 1) a.stored.CopyMemoryWordsFrom(a.memoryB);
-  }
-  a.live.CopyFrom(a.stored);
-}
-
-// Refreshes the active memory from the stored block, then describes the slot.
-AssignmentRecord RecordOf(Assignment& a, int slot) {
-  ActiveMemory(a).CopyMemoryWordsFrom(a.stored);
-  AssignmentRecord r;
-  r.slot = slot;
-  r.hostChannel = a.hostChannel;
-  r.hostTag = a.hostTag;
-  r.bypass = a.stored.Get(bypass);
-  r.hq = a.stored.Get(hq);
-  r.abSelect = a.stored.Get(abSelect);
-  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) {
-    r.memoryA[p] = a.memoryA.Get(p);
-    r.memoryB[p] = a.memoryB.Get(p);
-  }
-  return r;
 }
 
 }  // namespace
@@ -102,7 +69,7 @@ void Module::WriteSettings() {
 
   if (slot != -1) {
     if (!IsSlot(slot) || slots[slot].activeFlag == 0) return;
-    info->cmdChannel = static_cast<int32_t>(WriteSingleAssignment(RecordOf(slots[slot], slot), buffer));
+    info->cmdChannel = static_cast<int32_t>(WriteSingleAssignment(StoredRecord(slots[slot], slot), buffer));
     return;
   }
 
@@ -116,7 +83,7 @@ void Module::WriteSettings() {
   for (int s = 0; s < kSlotCount; ++s) {
     if (slots[s].activeFlag == 0) continue;
     AssignmentRecord& r = chunk.records[chunk.count++];
-    r = RecordOf(slots[s], s);
+    r = StoredRecord(slots[s], s);
     r.editor = editorWords;
     r.trackLink = trackLink;
   }

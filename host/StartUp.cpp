@@ -4,28 +4,22 @@
 #include <cstring>
 #include <ctime>
 
+#include "editor/About.h"
 #include "editor/Editing.h"
 #include "host/Module.h"
 #include "host/ModuleFolder.h"
+#include "settings/PresetFile.h"
 
 namespace kv {
 
 namespace {
 constexpr char kMessageName[] = "SawFxExecuteFunction";
-constexpr std::size_t kWorkBlockBytes = 131072;
 
-// The About window's class; the window itself opens from the Options menu.
-std::intptr_t AboutWindowProcedure(void*, platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
 }  // namespace
 
 void Module::StartUp() {
   editor.screen = platform.ScreenSize();
-  platform::WindowClass about;
-  about.name = "FX_PLUGIN_MSG";
-  about.styles = platform::kClassSaveBits | platform::kClassByteAlignedClient;
-  about.procedure = &AboutWindowProcedure;
-  about.background = platform::ClassBackground::White;
-  platform.RegisterWindowClass(about);
+  RegisterAboutClass(platform);
   editor.RegisterClass();
   editor.window = 0;
   editor.context = 0;
@@ -33,7 +27,7 @@ void Module::StartUp() {
   trackLink = 1;
   resources.Create(platform);
   registeredMessage = platform.RegisterMessage(kMessageName);
-  workBlock = platform.AllocateGlobalBlock(kWorkBlockBytes);
+  workBlock = platform.AllocateGlobalBlock(kPresetWorkBytes);
   workBlockFailed = workBlock == nullptr;
   platform.ModuleFileName(moduleFolder, sizeof moduleFolder);
   CutToFolder(moduleFolder);

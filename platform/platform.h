@@ -32,6 +32,7 @@ using FontHandle = Handle;
 using CursorHandle = Handle;
 using LockHandle = Handle;
 using ThreadHandle = Handle;
+using MenuHandle = Handle;
 using Color = uint32_t;
 
 struct Rect {
@@ -164,6 +165,26 @@ enum TextFormat : uint32_t {
   // Text is always drawn as given (no '&' prefixes) and clipped to the rectangle.
 };
 
+// How a menu item looks.
+enum MenuItemFlags : uint32_t {
+  kMenuChecked = 1u << 0,
+  kMenuNewColumn = 1u << 1,  // the item starts a new column, set off by a bar
+};
+
+// An open or save file dialog. filters: pairs of zero-terminated texts (the
+// name shown, then its pattern such as "*.kvq"), ended by an empty text.
+struct FileDialog {
+  const char* filters = nullptr;
+  int filterIndex = 1;                      // from 1; the filter chosen comes back here
+  const char* defaultExtension = nullptr;   // without the dot; added to a name typed without one
+  const char* initialFolder = nullptr;
+  char* path = nullptr;                     // in: the name proposed ("" for none); out: the file chosen
+  int pathSize = 0;
+};
+
+// Longest time WaitForMessage accepts: waits until a message comes.
+constexpr uint32_t kWaitForever = 0xFFFFFFFF;
+
 constexpr uint32_t kThreadStillActive = 259;
 constexpr int kVirtualKeyShift = 16;
 constexpr int kVirtualKeyControl = 17;
@@ -187,7 +208,9 @@ class Platform {
   // Delivers a taken message to its window procedure.
   virtual void DispatchTakenMessage(const QueuedMessage& message) = 0;
   // Waits until the calling thread's queue holds a message, for at most
-  // timeout milliseconds; false when the time ran out.
+  // timeout milliseconds (kWaitForever: no limit); false when the time ran
+  // out, or when no message can ever come (the soft desktop once its
+  // scripted input is used up).
   virtual bool WaitForMessage(uint32_t timeoutMs) = 0;
   // Asks the calling thread's message loop to end (kMsgQuit).
   virtual void PostQuit(int exitCode) = 0;
@@ -196,6 +219,30 @@ class Platform {
   // A task-modal, topmost warning box with no owner window; returns when the
   // user has dismissed it.
   virtual void ShowWarningBox(const char* caption, const char* text) = 0;
+
+  // --- Popup menus ------------------------------------------------------------
+  // A menu built item by item; 0 when none could be made.
+  virtual MenuHandle CreatePopupMenu() = 0;
+  // A text item that returns `command` when chosen; flags: MenuItemFlags.
+  virtual bool AppendMenuItem(MenuHandle menu, uint32_t command, const char* text, uint32_t flags) = 0;
+  virtual bool AppendMenuSeparator(MenuHandle menu) = 0;
+  // The item at position (from 0, separators counted) shows in bold.
+  virtual void SetMenuDefaultItem(MenuHandle menu, int position) = 0;
+  // Shows the menu with its top-left corner at a screen point, owned by
+  // `owner`, until the user chooses or dismisses it; sends the owner no
+  // command messages. rightButton: the right button chooses too. Returns the
+  // command chosen, 0 for none.
+  virtual uint32_t TrackPopupMenu(MenuHandle menu, Point screen, bool rightButton, WindowHandle owner) = 0;
+  virtual void DestroyMenu(MenuHandle menu) = 0;
+
+  // --- File dialogs and the shell -----------------------------------------------
+  // Modal dialogs owned by `owner`; true with dialog.path filled when the
+  // user chose a file, false when cancelled.
+  virtual bool ChooseFileToOpen(WindowHandle owner, FileDialog& dialog) = 0;
+  virtual bool ChooseFileToSave(WindowHandle owner, FileDialog& dialog) = 0;
+  // Opens a document with the program the system associates with it, shown
+  // normally; nothing is reported when that fails.
+  virtual void OpenDocument(WindowHandle owner, const char* path) = 0;
 
   // --- Windows --------------------------------------------------------------
   // false when the class could not be registered (the name is taken).

@@ -139,6 +139,7 @@ bool PlayInputScript(SoftPlatform& desktop, WindowHandle window, const std::vect
   struct Action {
     uint64_t time;
     const ScriptLine* line;
+    bool done = false;
   };
   std::vector<Action> actions;
   for (const ScriptLine& line : lines) {
@@ -155,23 +156,52 @@ bool PlayInputScript(SoftPlatform& desktop, WindowHandle window, const std::vect
       case ScriptLine::Kind::Host: actions.push_back({time, &line}); break;
     }
   }
+  bool failed = false;
+  auto perform = [&](Action& action) {
+    action.done = true;
+    std::string reason;
+    if (failed || host.Perform(action.line->verb, action.line->argument, reason)) return;
+    error = {action.line->number, reason};
+    failed = true;
+  };
+  // While a menu or dialog is open, the host lines due before its answer are done.
+  desktop.SetPromptHook([&](int answerLine, bool idle) {
+    for (Action& action : actions)
+      if (!action.done && (idle || action.time <= desktop.ClockTime()) && action.line->number < answerLine)
+        perform(action);
+  });
   auto runUntil = [&](uint64_t until) {
     const uint64_t now = desktop.ClockTime();
     desktop.RunFor(until > now ? static_cast<uint32_t>(until - now) : 0);
+    if (failed) return false;
     SoftPlatform::Unanswered prompt;
     if (!desktop.TakeUnanswered(prompt)) return true;
-    error = {prompt.tag, "a " + prompt.kind + " came with no answer queued (" + prompt.detail + ")"};
+    error = {prompt.tag, !prompt.problem.empty() ? prompt.problem
+                                                 : "a " + prompt.kind + " came with no answer queued (" +
+                                                       prompt.detail + ")"};
     return false;
   };
-  for (const Action& action : actions) {
-    if (!runUntil(action.time)) return false;
-    std::string reason;
-    if (!host.Perform(action.line->verb, action.line->argument, reason)) {
-      error = {action.line->number, reason};
-      return false;
+  bool played = true;
+  for (Action& action : actions) {
+    if (action.done) continue;
+    if (!runUntil(action.time)) {
+      played = false;
+      break;
+    }
+    if (!action.done) perform(action);
+    if (failed) {
+      played = false;
+      break;
     }
   }
-  return runUntil(time);
+  played = played && runUntil(time);
+  desktop.SetPromptHook(nullptr);
+  SoftPlatform::Answer left;
+  if (played && desktop.TakeLeftoverAnswer(left)) {
+    error = {left.tag, "no " + left.kind + " came for this answer"};
+    played = false;
+  }
+  return played;
 }
 
 }  // namespace kv::platform

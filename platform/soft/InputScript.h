@@ -12,7 +12,12 @@
 // Input lines are laid out on the clock before anything is played, so a
 // press that waits for its release sees the release the script gives it.
 // Host actions happen when the clock has reached their time and the window
-// thread is free again.
+// thread is free again, or, while a menu or dialog is open, before it takes
+// its answer when they come before the answer line (a snapshot then shows
+// the open menu). Answers go to the prompts of their kind in order; input
+// given at the instant a menu opens (the release of the press that opened
+// it) goes to the menu. A prompt without an answer, or an answer no prompt
+// took, fails the script.
 #pragma once
 
 #include <string>

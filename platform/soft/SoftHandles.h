@@ -15,7 +15,7 @@
 namespace kv::platform {
 
 enum class SoftKind : unsigned {
-  Window = 1, Context, Bitmap, Pen, Brush, Font, Cursor, Lock, Thread
+  Window = 1, Context, Bitmap, Pen, Brush, Font, Cursor, Lock, Thread, Menu
 };
 
 constexpr SoftKind KindOf(Handle h) { return static_cast<SoftKind>(h >> 12 & 0xF); }

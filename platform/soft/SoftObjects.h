@@ -45,6 +45,7 @@ struct SoftWindow {
   void* data = nullptr;
   SoftBitmap pixels;  // the client area
   ContextHandle ownContext = 0;
+  uint64_t stacking = 0;  // creation order: a higher one lies on top
 };
 
 struct SoftContext {

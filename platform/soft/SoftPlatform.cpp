@@ -1,6 +1,7 @@
 #include "platform/soft/SoftPlatform.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "platform/soft/SoftMessages.h"
 
@@ -79,8 +80,24 @@ bool SoftPlatform::HasQueuedMessage() const {
 
 bool SoftPlatform::WaitForMessage(uint32_t timeoutMs) {
   if (HasQueuedMessage()) return true;
-  const uint64_t deadline = clock_->NowLong() + timeoutMs;
+  // Without a limit, the wait ends when the scripted input is used up: no
+  // user is left to send anything.
+  const bool forever = timeoutMs == kWaitForever;
+  const uint64_t deadline = forever ? SoftClock::kNever : clock_->NowLong() + timeoutMs;
+  if (clock_->OnDriverThread() && forever) {
+    // A box of the module's own waits for the user: the host's lines due
+    // meanwhile are done, before the input that ends the wait is handled.
+    RunPromptHook(std::numeric_limits<int>::max(), false);
+    if (AdvanceTo(deadline, Pace::WaitForMessage)) {
+      RunPromptHook(std::numeric_limits<int>::max(), false);
+      return true;
+    }
+    // Nothing will ever arrive: the host's lines left are all that can happen.
+    RunPromptHook(std::numeric_limits<int>::max(), true);
+    return HasQueuedMessage();
+  }
   if (clock_->OnDriverThread()) return AdvanceTo(deadline, Pace::WaitForMessage);
+  if (forever && !InputPending()) return false;
   while (clock_->NowLong() < deadline) {
     clock_->Sleep(1);
     DeliverDueInput();
@@ -172,16 +189,67 @@ void SoftPlatform::RequireAnswers(bool on) {
 
 bool SoftPlatform::TakeAnswer(const char* kind, const std::string& detail, Answer& out) {
   const int tag = LastInputTag();
-  std::lock_guard<std::mutex> hold(recordLock_);
-  if (!answersRequired_) return false;
-  if (!answers_.empty() && answers_.front().kind == kind) {
-    out = answers_.front();
-    answers_.pop_front();
-    return true;
+  {
+    std::lock_guard<std::mutex> hold(recordLock_);
+    for (auto it = answers_.begin(); it != answers_.end(); ++it) {
+      if (it->kind != kind) continue;
+      out = *it;
+      answers_.erase(it);
+      return true;
+    }
+    if (!answersRequired_) return false;
   }
-  if (!unanswered_) firstUnanswered_ = {kind, detail, tag};
-  unanswered_ = true;
+  RecordUnanswered({kind, detail, tag, ""});
   return false;
+}
+
+void SoftPlatform::RecordUnanswered(const Unanswered& prompt) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  if (!unanswered_) firstUnanswered_ = prompt;
+  unanswered_ = true;
+}
+
+void SoftPlatform::SetPromptHook(std::function<void(int, bool)> hook) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  promptHook_ = std::move(hook);
+}
+
+void SoftPlatform::RunPromptHook(int answerTag, bool idle) {
+  std::function<void(int, bool)> hook;
+  {
+    std::lock_guard<std::mutex> hold(recordLock_);
+    hook = promptHook_;
+  }
+  if (hook) hook(answerTag, idle);
+}
+
+void SoftPlatform::OpenPrompt(const char* kind) {
+  int answerTag = std::numeric_limits<int>::max();
+  {
+    std::lock_guard<std::mutex> hold(recordLock_);
+    for (const Answer& a : answers_)
+      if (a.kind == kind) {
+        answerTag = a.tag;
+        break;
+      }
+  }
+  {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    promptOpen_ = true;
+  }
+  DeliverDueInput();
+  RunPromptHook(answerTag, false);
+  DeliverDueInput();
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  promptOpen_ = false;
+}
+
+bool SoftPlatform::TakeLeftoverAnswer(Answer& out) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  if (answers_.empty()) return false;
+  out = answers_.front();
+  answers_.pop_front();
+  return true;
 }
 
 bool SoftPlatform::TakeUnanswered(Unanswered& out) {
@@ -200,6 +268,21 @@ std::vector<SoftPlatform::SentMessage> SoftPlatform::SentMessages() const {
 std::vector<SoftPlatform::Box> SoftPlatform::Boxes() const {
   std::lock_guard<std::mutex> hold(recordLock_);
   return boxes_;
+}
+
+std::vector<SoftPlatform::ShownMenu> SoftPlatform::Menus() const {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  return menus_;
+}
+
+std::vector<SoftPlatform::ShownDialog> SoftPlatform::Dialogs() const {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  return dialogs_;
+}
+
+std::vector<SoftPlatform::OpenedDocument> SoftPlatform::OpenedDocuments() const {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  return documents_;
 }
 
 Platform& ModulePlatform() {

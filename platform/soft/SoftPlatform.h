@@ -10,6 +10,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +65,37 @@ class SoftPlatform : public Platform {
   struct Unanswered {
     std::string kind, detail;
     int tag = 0;  // of the input delivered last before the prompt came
+    std::string problem;  // set when an answer was there but does not fit the prompt
+  };
+  // A popup menu as it was shown, and what the user chose.
+  struct MenuItem {
+    uint32_t command = 0;
+    std::string text;
+    uint32_t flags = 0;  // MenuItemFlags
+    bool separator = false;
+  };
+  struct ShownMenu {
+    std::vector<MenuItem> items;
+    int defaultPosition = -1;
+    Point at;
+    bool rightButton = false;
+    WindowHandle owner = 0;
+    uint32_t chosen = 0;
+    uint64_t order = 0;
+  };
+  struct ShownDialog {
+    bool save = false;
+    std::vector<std::string> filters;  // name, pattern, name, pattern...
+    int filterIndex = 0;
+    std::string defaultExtension, initialFolder;
+    WindowHandle owner = 0;
+    std::string chosen;  // "" when cancelled
+    uint64_t order = 0;
+  };
+  struct OpenedDocument {
+    std::string path;
+    WindowHandle owner = 0;
+    uint64_t order = 0;
   };
   struct WindowState {
     std::string className, title;
@@ -87,6 +119,16 @@ class SoftPlatform : public Platform {
   bool WaitForMessage(uint32_t timeoutMs) override;
   void PostQuit(int exitCode) override;
   void ShowWarningBox(const char* caption, const char* text) override;
+
+  MenuHandle CreatePopupMenu() override;
+  bool AppendMenuItem(MenuHandle menu, uint32_t command, const char* text, uint32_t flags) override;
+  bool AppendMenuSeparator(MenuHandle menu) override;
+  void SetMenuDefaultItem(MenuHandle menu, int position) override;
+  uint32_t TrackPopupMenu(MenuHandle menu, Point screen, bool rightButton, WindowHandle owner) override;
+  void DestroyMenu(MenuHandle menu) override;
+  bool ChooseFileToOpen(WindowHandle owner, FileDialog& dialog) override;
+  bool ChooseFileToSave(WindowHandle owner, FileDialog& dialog) override;
+  void OpenDocument(WindowHandle owner, const char* path) override;
 
   bool RegisterWindowClass(const WindowClass& windowClass) override;
   WindowHandle CreatePopupWindow(const WindowDescription& description) override;
@@ -162,6 +204,9 @@ class SoftPlatform : public Platform {
   // What was sent and shown so far, oldest first.
   std::vector<SentMessage> SentMessages() const;
   std::vector<Box> Boxes() const;
+  std::vector<ShownMenu> Menus() const;
+  std::vector<ShownDialog> Dialogs() const;
+  std::vector<OpenedDocument> OpenedDocuments() const;
   // Boxes are also printed to stderr (kvhost's choice; tests stay quiet).
   void SetPrintBoxes(bool on) { printBoxes_ = on; }
 
@@ -203,15 +248,29 @@ class SoftPlatform : public Platform {
   void RunFor(uint32_t milliseconds);
   bool InputPending() const;
   int LastInputTag() const;
+  // Answers are taken in the order queued, each by the next prompt of its kind.
   void QueueAnswer(const Answer& answer);
+  // Called on the window thread when a menu or dialog has opened, before it
+  // takes its answer, with the tag of that answer (INT_MAX: none queued),
+  // and while the module's own box waits for input without a time limit
+  // (INT_MAX): the script player does the host lines due meanwhile that
+  // come before the answer (a snapshot then shows the open menu or box).
+  // idle: no input is left to come, so the lines still ahead are due too.
+  void SetPromptHook(std::function<void(int answerTag, bool idle)> hook);
   // While answers are required, a prompt with no answer queued is recorded
   // here (the first one) and dismissed.
   void RequireAnswers(bool on);
   bool TakeUnanswered(Unanswered& out);
+  // An answer no prompt took.
+  bool TakeLeftoverAnswer(Answer& out);
 
   std::vector<WindowHandle> Windows() const;
   bool DescribeWindow(WindowHandle window, WindowState& state) const;
   SoftBitmap WindowPixels(WindowHandle window) const;
+  // What the screen shows of the window and the windows it owns (menus,
+  // boxes), frames and captions drawn, on the desktop's grey.
+  SoftBitmap ScreenPixels(WindowHandle window) const;
+  bool WriteScreenPng(WindowHandle window, const char* path) const;
   SoftBitmap BitmapPixels(BitmapHandle bitmap) const;
   bool WriteWindowPng(WindowHandle window, const char* path) const;
   bool WriteBitmapPng(BitmapHandle bitmap, const char* path) const;
@@ -230,7 +289,15 @@ class SoftPlatform : public Platform {
   WindowHandle WindowAt(Point screen) const;
   uint32_t MouseKeyBits() const;
   bool HasQueuedMessage() const;
+  // The next answer of a kind. When there is none while answers are
+  // required, the prompt is recorded as unanswered.
   bool TakeAnswer(const char* kind, const std::string& detail, Answer& out);
+  void RecordUnanswered(const Unanswered& prompt);
+  // Runs the prompt hook, then delivers the input due now into the prompt:
+  // what the user does while a menu is open does not reach the windows.
+  void OpenPrompt(const char* kind);
+  void RunPromptHook(int answerTag, bool idle);
+  bool ChooseFile(WindowHandle owner, FileDialog& dialog, bool save);
   // How the window thread spends time: asleep (input waits until it next
   // looks at its queue), waiting for a message, or running its message loop.
   enum class Pace { Sleep, WaitForMessage, Run };
@@ -257,6 +324,10 @@ class SoftPlatform : public Platform {
   bool unanswered_ = false;
   Unanswered firstUnanswered_;
   bool quitRequested_ = false;
+  std::vector<ShownMenu> menus_;
+  std::vector<ShownDialog> dialogs_;
+  std::vector<OpenedDocument> documents_;
+  std::function<void(int, bool)> promptHook_;
 
   // Everything below is guarded by objectLock_.
   mutable std::recursive_mutex objectLock_;
@@ -270,6 +341,9 @@ class SoftPlatform : public Platform {
   HandleTable<SoftCursorObject, SoftKind::Cursor, 16> cursors_;
   HandleTable<SoftLock, SoftKind::Lock, 16> locks_;
   HandleTable<SoftWorker, SoftKind::Thread, 16> threads_;
+  HandleTable<ShownMenu, SoftKind::Menu, 8> menuTable_;  // menus being built
+  bool promptOpen_ = false;  // input goes to the open menu or dialog
+  uint64_t stacking_ = 0;    // windows made later lie on top
   Handle stockPen_ = 0, stockFont_ = 0, stockBitmap_ = 0, arrowCursor_ = 0;
   std::deque<QueuedMessage> queue_;
   Size screen_{1024, 768};

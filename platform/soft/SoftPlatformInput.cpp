@@ -35,10 +35,13 @@ int SoftPlatform::LastInputTag() const {
 
 WindowHandle SoftPlatform::WindowAt(Point screen) const {
   WindowHandle found = 0;  // the last one created lies on top
+  uint64_t top = 0;
   windows_.ForEach([&](Handle h, const SoftWindow& w) {
-    if (w.visible && screen.x >= w.screen.left && screen.x < w.screen.right && screen.y >= w.screen.top &&
-        screen.y < w.screen.bottom)
+    if (w.visible && w.stacking >= top && screen.x >= w.screen.left && screen.x < w.screen.right &&
+        screen.y >= w.screen.top && screen.y < w.screen.bottom) {
       found = h;
+      top = w.stacking;
+    }
   });
   return found;
 }
@@ -60,8 +63,9 @@ void SoftPlatform::BeginWindowMove(WindowHandle window) {
 void SoftPlatform::DeliverInput(const Input& input) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   lastInputTag_ = input.tag;
+  // While a menu or dialog is open it takes the input: only the states change.
   auto post = [&](WindowHandle to, uint32_t message, std::uintptr_t w, Point client) {
-    if (to != 0) PostMessage(to, message, w, PackPosition(client));
+    if (to != 0 && !promptOpen_) PostMessage(to, message, w, PackPosition(client));
   };
   auto client = [&](WindowHandle to) {
     const SoftWindow* w = windows_.Find(to);
@@ -108,7 +112,7 @@ void SoftPlatform::DeliverInput(const Input& input) {
     case InputKind::KeyDown:
     case InputKind::KeyUp:
       if (input.key >= 0 && input.key < 256) keys_[input.key] = input.kind == InputKind::KeyDown;
-      if (input.kind == InputKind::KeyDown && focus_ != 0)
+      if (input.kind == InputKind::KeyDown && focus_ != 0 && !promptOpen_)
         PostMessage(focus_, kMsgKeyDown, static_cast<std::uintptr_t>(input.key), 0);
       return;
     case InputKind::Post:
@@ -156,6 +160,7 @@ bool SoftPlatform::AdvanceTo(uint64_t target, Pace pace) {
       std::lock_guard<std::recursive_mutex> hold(objectLock_);
       if (!inputs_.empty()) next = std::min(next, std::max(inputs_.front().time, now));
     }
+    if (next == SoftClock::kNever) return false;  // nothing will ever happen
     clock_->MoveTo(next);
     // What the user did at this instant comes before the threads due now run.
     const bool stopped = DeliverDueInput(pace);

@@ -71,6 +71,7 @@ WindowHandle SoftPlatform::CreatePopupWindow(const WindowDescription& d) {
     w->frame = {kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth};
   w->owner = d.owner;
   w->data = d.data;
+  w->stacking = ++stacking_;
   const int clientWidth = std::max(0, width - w->frame.left - w->frame.right);
   const int clientHeight = std::max(0, height - w->frame.top - w->frame.bottom);
   w->pixels = SoftBitmap(clientWidth, clientHeight, w->windowClass.background);
@@ -340,6 +341,43 @@ SoftBitmap SoftPlatform::WindowPixels(WindowHandle window) const {
 
 bool SoftPlatform::WriteWindowPng(WindowHandle window, const char* path) const {
   return WritePng(WindowPixels(window), path);
+}
+
+SoftBitmap SoftPlatform::ScreenPixels(WindowHandle window) const {
+  constexpr Color kDesktop = 0x808080, kBorder = 0xC0C0C0, kCaption = 0x800000, kTitle = 0xFFFFFF;
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  const SoftWindow* base = windows_.Find(window);
+  if (base == nullptr) return SoftBitmap();
+  std::vector<const SoftWindow*> shown{base};
+  Rect area = base->screen;
+  windows_.ForEach([&](Handle, const SoftWindow& w) {
+    if (w.owner != window || !w.visible) return;
+    shown.push_back(&w);
+    area = Unite(area, w.screen);
+  });
+  std::sort(shown.begin(), shown.end(), [](const SoftWindow* a, const SoftWindow* b) { return a->stacking < b->stacking; });
+  SoftBitmap picture(area.right - area.left, area.bottom - area.top, kDesktop);
+  const SoftFontObject* titleFont = fonts_.Find(stockFont_);
+  for (const SoftWindow* w : shown) {
+    const Rect outer{w->screen.left - area.left, w->screen.top - area.top, w->screen.right - area.left,
+                     w->screen.bottom - area.top};
+    if (w->frame.top > 0) {
+      picture.FillRect(outer, kBorder);
+      const Rect caption{outer.left + w->frame.left, outer.top + w->frame.left, outer.right - w->frame.right,
+                         outer.top + w->frame.top};
+      picture.FillRect(caption, kCaption);
+      if (titleFont != nullptr && titleFont->font != nullptr)
+        DrawTextBlock(picture, *titleFont->font, w->title, {caption.left + 3, caption.top, caption.right, caption.bottom},
+                      kTextLeft | kTextSingleLine | kTextVerticalCenter, kTitle, nullptr);
+    }
+    BlitBits(picture, outer.left + w->frame.left, outer.top + w->frame.top, w->pixels.width, w->pixels.height,
+             &w->pixels, 0, 0, RasterOp::SourceCopy);
+  }
+  return picture;
+}
+
+bool SoftPlatform::WriteScreenPng(WindowHandle window, const char* path) const {
+  return WritePng(ScreenPixels(window), path);
 }
 
 CursorHandle SoftPlatform::CurrentCursor() const {

@@ -29,6 +29,16 @@ class Win32Platform : public Platform {
   void PostQuit(int exitCode) override;
   void ShowWarningBox(const char* caption, const char* text) override;
 
+  MenuHandle CreatePopupMenu() override;
+  bool AppendMenuItem(MenuHandle menu, uint32_t command, const char* text, uint32_t flags) override;
+  bool AppendMenuSeparator(MenuHandle menu) override;
+  void SetMenuDefaultItem(MenuHandle menu, int position) override;
+  uint32_t TrackPopupMenu(MenuHandle menu, Point screen, bool rightButton, WindowHandle owner) override;
+  void DestroyMenu(MenuHandle menu) override;
+  bool ChooseFileToOpen(WindowHandle owner, FileDialog& dialog) override;
+  bool ChooseFileToSave(WindowHandle owner, FileDialog& dialog) override;
+  void OpenDocument(WindowHandle owner, const char* path) override;
+
   bool RegisterWindowClass(const WindowClass& windowClass) override;
   WindowHandle CreatePopupWindow(const WindowDescription& description) override;
   void DestroyWindow(WindowHandle window) override;

@@ -37,7 +37,7 @@ const Scenario kFieldScenarios[] = {
     {"ClickUpAtTheTopStaysAndStillCommits", {"b2Gain=18.00"}, 0, "click left 140 243", {"b2Gain=18.00"},
      std::vector<uint32_t>{23}},
     {"TheLeftHalfReachesTheMiddleColumn", {}, 0, "menu none\nclick left 123 243", {"b2Gain=0.00"},
-     std::vector<uint32_t>{}},
+     std::vector<uint32_t>{25, 26}},
     {"TheRightHalfStartsOneColumnLater", {}, 0, "click left 124 243", {"b2Gain=0.25"}, std::nullopt},
     {"AReleaseAfter199MsIsAClick", {}, 0, "move 140 243\ndown left\nwait 199\nup left", {"b2Gain=0.25"},
      std::vector<uint32_t>{23}},
@@ -112,6 +112,34 @@ const Scenario kButtonScenarios[] = {
      {"abSelect=A", "b2Gain=3.00"}, std::nullopt},
 };
 
+// Menus: the value lists (B2 Freq 92..155 x 282..298, its left half to
+// column 123), the assignment list (the Track link field's left quarter, to
+// column 582) and the Options button (572..623 x 133..160). A menu is
+// answered by its K-th item, separators not counted.
+const Scenario kMenuScenarios[] = {
+    {"AValueListChoiceIsCommitted", {}, 0, "click left 100 290\nmenu 70", {At("b2Freq", 69)},
+     std::vector<uint32_t>{25, 26, 23}},
+    {"ADismissedValueListChangesNothing", {}, 0, "click left 100 290\nmenu none", {"b2Freq=80"},
+     std::vector<uint32_t>{25, 26}},
+    {"ChoosingTheValueShownChangesNothing", {}, 0, "click left 100 290\nmenu 65", {"b2Freq=80"},
+     std::vector<uint32_t>{25, 26}},
+    {"TheRightHalfStillClicks", {}, 0, "click left 124 285", {At("b2Freq", 65)}, std::vector<uint32_t>{23}},
+    {"TheMonitorList", {}, 0, "click left 570 68\nmenu 5", {"monitor=M"}, std::vector<uint32_t>{25, 26, 23}},
+    {"TheSlopeListWithHQ", {"hq=on"}, 0, "click left 20 333\nmenu 4", {"b1Slope=48"}, std::nullopt},
+    {"TheAssignmentListWithTrackLinkSelectsTheChannel", {}, 0, "click left 570 185\nmenu 1", {},
+     std::vector<uint32_t>{25, 26, 24, 23}},
+    {"ADismissedAssignmentListStillEndsWith23", {}, 0, "click left 570 185\nmenu none", {},
+     std::vector<uint32_t>{25, 26, 23}},
+    {"TheOptionsMenuSendsNoCodes", {}, 0, "click left 597 146\nmenu none", {}, std::vector<uint32_t>{}},
+    {"TheOptionsButtonIsDeadWhileRunning", {}, 1, "click left 597 146", {}, std::vector<uint32_t>{}},
+    // The press that closes the About box is consumed: the graph keeps its range.
+    {"APressClosesTheAboutBoxAndDoesNothingElse", {}, 0,
+     "click left 597 146\nmenu 4\nwait 100\nmove 200 100\nwait 100\nclick left 400 100", {"graphRange=6"},
+     std::vector<uint32_t>{}},
+    {"AKeyClosesTheAboutBox", {}, 0, "click left 597 146\nmenu 4\nwait 100\nkey shift down\nclick left 400 100",
+     {"graphRange=12"}, std::nullopt},
+};
+
 void Play(const Scenario& c) {
   ScriptedEditor editor(c.settings, c.transport);
   ASSERT_EQ(editor.Play(c.script), "");
@@ -138,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TrimDrag, ::testing::ValuesIn(kTrimScenarios),
 class Buttons : public ::testing::TestWithParam<Scenario> {};
 TEST_P(Buttons, Plays) { Play(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Scripts, Buttons, ::testing::ValuesIn(kButtonScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Menus : public ::testing::TestWithParam<Scenario> {};
+TEST_P(Menus, Plays) { Play(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Scripts, Menus, ::testing::ValuesIn(kMenuScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

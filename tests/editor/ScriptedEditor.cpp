@@ -48,7 +48,7 @@ bool ScriptedEditor::Perform(const std::string& verb, const std::string& argumen
     host.Start(slot, argument == "1" ? 1 : 0);
     return true;
   }
-  if (verb == "snapshot") return host.desktop().WriteWindowPng(host.module().editor.window, argument.c_str());
+  if (verb == "snapshot") return host.desktop().WriteScreenPng(host.module().editor.window, argument.c_str());
   const NamedValue v = ParseNamedValue(argument);
   if (v.param < 0 || !v.value) {
     reason = "not a parameter setting: " + argument;

@@ -2,8 +2,8 @@
 // input (SendInput) the way a user's mouse drives it, and checked through
 // the settings chunk the module writes for the host: a click on a band
 // button, a wheel turn on a field, a held field drag whose steps reach the
-// host window from the drag thread, a right press during it, and a
-// shutdown in the middle of a held drag.
+// host window from the drag thread, a right press during it, a value list
+// answered from the keyboard, and a shutdown in the middle of a held drag.
 //   wine_editor_input DLL
 #include <windows.h>
 
@@ -20,11 +20,29 @@ using FxInitFn = char*(__stdcall*)(kv::FxPlugInInfo*);
 using FxMainHandlerFn = int32_t(__stdcall*)(int32_t);
 
 UINT sawMessage = 0;
-int appliedCodes = 0;
+int appliedCodes = 0, popupCodes = 0;
 
 LRESULT CALLBACK HostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == sawMessage && wp == kv::codeParameterApplied) ++appliedCodes;
+  if (msg == sawMessage && (wp == 25 || wp == 26)) ++popupCodes;
   return DefWindowProcA(w, msg, wp, lp);
+}
+
+void Key(WORD key) {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof input[0]);
+  Sleep(60);
+}
+
+// While the window thread tracks the open menu: three items down, then Enter.
+DWORD WINAPI ChooseThirdItem(void*) {
+  Sleep(600);
+  for (int i = 0; i < 3; ++i) Key(VK_DOWN);
+  Key(VK_RETURN);
+  return 0;
 }
 
 template <typename Fn>
@@ -166,6 +184,18 @@ int main(int argc, char** argv) {
   Send(MOUSEEVENTF_LEFTUP);
   PumpFor(200);
   Check(host.Word(kv::b4Freq) == 184, "a right press during the drag sets the default, 2k0");
+
+  // A press in the left half of B2 Freq opens its list; the keyboard picks
+  // the third entry, "18", between the host codes 25 and 26.
+  const HANDLE chooser = CreateThread(nullptr, 0, ChooseThirdItem, nullptr, 0, nullptr);
+  ClickAt(editor, 100, 290);
+  WaitForSingleObject(chooser, 5000);
+  CloseHandle(chooser);
+  PumpFor(200);
+  const int32_t chosen = host.Word(kv::b2Freq);
+  std::printf("b2Freq after the list: %d\n", static_cast<int>(chosen));
+  Check(chosen == 2, "the value list's third entry, chosen with the keyboard, is committed");
+  Check(popupCodes == 2, "the list sends codes 25 and 26 around it");
 
   // Shutdown in the middle of a held drag ends the drag and the thread.
   MoveTo(editor, 290, 290);

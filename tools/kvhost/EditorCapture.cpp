@@ -32,4 +32,8 @@ void WriteEditorPng(const std::string& path) {
   WriteOutputByName(path, [](const char* name) { return Desktop().WriteWindowPng(EditorWindow(), name); });
 }
 
+void WriteScreenPng(const std::string& path) {
+  WriteOutputByName(path, [](const char* name) { return Desktop().WriteScreenPng(EditorWindow(), name); });
+}
+
 }  // namespace kvhost

@@ -19,5 +19,7 @@ void OpenEditor(Session& session);
 
 // The editor window's pixels as PNG, through a temporary file.
 void WriteEditorPng(const std::string& path);
+// What the screen shows of the editor: with its open menu or About box.
+void WriteScreenPng(const std::string& path);
 
 }  // namespace kvhost

@@ -1,5 +1,6 @@
 #include "tools/kvhost/EditorScript.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "params/ParamTable.h"
@@ -55,7 +56,7 @@ class KvhostScriptHost : public kv::platform::ScriptHost {
     } else if (verb == "snapshot") {
       RequirePngName(argument);
       const bool relative = !argument.empty() && argument[0] != '/';
-      WriteEditorPng(relative && !options_.outDir.empty() ? options_.outDir + "/" + argument : argument);
+      WriteScreenPng(relative && !options_.outDir.empty() ? options_.outDir + "/" + argument : argument);
     } else {
       const WordSetting word = ParseSetOption(argument);
       const std::string name = kv::Info(word.param).name;
@@ -80,20 +81,22 @@ class KvhostScriptHost : public kv::platform::ScriptHost {
   const ScriptOptions& options_;
 };
 
+// The host codes, boxes and opened documents in the order they came.
 void PrintLog() {
   const uint32_t saw = kv::platform::SoftMessageNumber("SawFxExecuteFunction");
-  const std::vector<SoftPlatform::SentMessage> sent = Desktop().SentMessages();
-  const std::vector<SoftPlatform::Box> boxes = Desktop().Boxes();
-  size_t s = 0, b = 0;
-  while (s < sent.size() || b < boxes.size()) {
-    if (b == boxes.size() || (s < sent.size() && sent[s].order < boxes[b].order)) {
-      if (sent[s].message == saw)
-        std::printf("host %u %ld\n", static_cast<unsigned>(sent[s].wParam), static_cast<long>(sent[s].lParam));
-      ++s;
-    } else {
-      std::printf("box %s\n", boxes[b++].text.c_str());
-    }
-  }
+  struct Line {
+    uint64_t order;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  for (const SoftPlatform::SentMessage& m : Desktop().SentMessages())
+    if (m.message == saw)
+      lines.push_back({m.order, "host " + std::to_string(static_cast<unsigned>(m.wParam)) + " " +
+                                    std::to_string(static_cast<long>(m.lParam))});
+  for (const SoftPlatform::Box& b : Desktop().Boxes()) lines.push_back({b.order, "box " + b.text});
+  for (const SoftPlatform::OpenedDocument& d : Desktop().OpenedDocuments()) lines.push_back({d.order, "open " + d.path});
+  std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.order < b.order; });
+  for (const Line& l : lines) std::printf("%s\n", l.text.c_str());
 }
 
 }  // namespace

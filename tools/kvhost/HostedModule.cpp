@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,14 @@ bool HostedModule::Load(const std::string& path, std::string& error) {
       !Resolve(library_, "FxChangePosition", position_)) {
     error = path + ": not a Karvelo Equalizer module (an entry point is missing)";
     return false;
+  }
+  // The module's own file, as Wine names a Unix path: its data folder
+  // (manual, presets) lies beside it.
+  if (char* full = realpath(path.c_str(), nullptr)) {
+    std::string name = std::string("Z:") + full;
+    std::free(full);
+    std::replace(name.begin(), name.end(), '/', '\\');
+    static_cast<kv::platform::SoftPlatform&>(kv::platform::ModulePlatform()).SetModuleFileName(name.c_str());
   }
   return true;
 }
