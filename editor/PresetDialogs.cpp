@@ -1,5 +1,7 @@
 #include "editor/PresetDialogs.h"
 
+#include "editor/HostCodes.h"
+
 namespace kv {
 
 using namespace platform;
@@ -40,6 +42,7 @@ void LoadPresets(Editor& e) {
     return;
   }
   e.ShowEditor(slot, 0);  // every value of the preset shows
+  e.Site().SendHostCode(codeParameterApplied);
 }
 
 void SavePresets(Editor& e) {

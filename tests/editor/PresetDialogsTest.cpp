@@ -1,0 +1,141 @@
+// Preset files from the Options menu: the dialogs, round trips in both
+// forms, a file taken by its content, and a damaged file refused with a box
+// and nothing changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "params/ParamTable.h"
+#include "settings/PresetText.h"
+#include "tests/editor/ScriptedEditor.h"
+
+namespace kv::test {
+namespace {
+
+using platform::SoftPlatform;
+
+// Options (597, 146): "Load Presets" is its 2nd item, "Save Presets" its 3rd.
+std::string Save(const std::string& path) { return "click left 597 146\nmenu 3\ndialog " + path + "\nwait 10\n"; }
+std::string Load(const std::string& path) { return "click left 597 146\nmenu 2\ndialog " + path + "\nwait 10\n"; }
+
+struct PresetFiles : ::testing::Test {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kv_presets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override { std::filesystem::create_directories(folder); }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string In(const char* name) { return (folder / name).string(); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Every word of the live and stored blocks.
+  static std::vector<int32_t> Words(ScriptedEditor& editor) {
+    std::vector<int32_t> words;
+    const Assignment& a = editor.host.module().slots[editor.slot];
+    for (int p = 0; p < kParamCount; ++p) {
+      words.push_back(a.live.Get(p));
+      words.push_back(a.stored.Get(p));
+    }
+    return words;
+  }
+};
+
+TEST_F(PresetFiles, SaveAndLoadComeBackInBothForms) {
+  for (const char* name : {"mine.kvq", "mine.kvt"}) {
+    SCOPED_TRACE(name);
+    ScriptedEditor editor({"b4Mode=M", "b4Gain=6.00", "b4Freq=1k0", "hq=on", "b7Slope=48"});
+    ASSERT_EQ(editor.Play("click left 617 41\nclick left 140 251\n" + Save(In(name))), "");  // memory B shown
+    const std::vector<int32_t> saved = Words(editor);
+    ASSERT_EQ(editor.Play("click left 140 243\nclick left 617 41\n"), "");  // changed and back on A
+    editor.host.codes.clear();
+    ASSERT_EQ(editor.Play(Load(In(name))), "");
+    EXPECT_EQ(Words(editor), saved);
+    EXPECT_EQ(editor.LiveText("abSelect"), "B");
+    EXPECT_EQ(editor.LiveText("b2Gain"), "-0.25");
+    EXPECT_EQ(editor.host.module().slots[editor.slot].memoryA.Get(b4Gain), 96) << "memory A came back too";
+    EXPECT_EQ(editor.host.codes, std::vector<uint32_t>{23}) << "applied as one change";
+  }
+  EXPECT_EQ(Bytes(In("mine.kvq")).size(), 320u);
+  EXPECT_EQ(Bytes(In("mine.kvq")).substr(0, 28), "KARVELO EQUALIZER PRESET 003");
+  EXPECT_EQ(Bytes(In("mine.kvt")).substr(0, 28), "KARVELO EQUALIZER PRESET 003");
+}
+
+TEST_F(PresetFiles, TheDialogsStartInTheDataFolderWithTheirFilters) {
+  ScriptedEditor editor;
+  ASSERT_EQ(editor.Play(Save(In("plain")) + Load(In("plain.kvq"))), "");
+  EXPECT_TRUE(std::filesystem::exists(In("plain.kvq"))) << "a name without extension gets .kvq";
+  const std::vector<SoftPlatform::ShownDialog> dialogs = editor.host.desktop().Dialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  const std::string folder = editor.host.module().dataFolder;
+  EXPECT_EQ(folder.substr(folder.size() - 5), "kveq\\");
+  EXPECT_TRUE(dialogs[0].save);
+  EXPECT_EQ(dialogs[0].filters, (std::vector<std::string>{"All Files  *.*", "*.*", "KVEQ Preset File  *.kvq", "*.kvq"}));
+  EXPECT_EQ(dialogs[0].filterIndex, 2);
+  EXPECT_EQ(dialogs[0].defaultExtension, "kvq");
+  EXPECT_EQ(dialogs[0].initialFolder, folder);
+  EXPECT_FALSE(dialogs[1].save);
+  EXPECT_EQ(dialogs[1].filters, (std::vector<std::string>{"All Files  *.*", "*.*", "KVEQ Preset File  *.kvq",
+                                                          "*.kvq", "KVTQ Preset File  *.kvt", "*.kvt"}));
+  EXPECT_EQ(dialogs[1].defaultExtension, "");
+  EXPECT_EQ(dialogs[1].initialFolder, folder);
+  EXPECT_EQ(dialogs[1].chosen, In("plain.kvq"));
+}
+
+TEST_F(PresetFiles, AFileIsTakenByItsContentNotItsName) {
+  ScriptedEditor editor({"b3Gain=4.50"});
+  ASSERT_EQ(editor.Play(Save(In("text.kvt"))), "");
+  std::filesystem::copy_file(In("text.kvt"), In("named-binary.kvq"));
+  ASSERT_EQ(editor.Play("set b3Gain=0.00\n" + Load(In("named-binary.kvq"))), "");
+  EXPECT_EQ(editor.LiveText("b3Gain"), "4.50");
+}
+
+TEST_F(PresetFiles, ACancelledDialogDoesNothing) {
+  ScriptedEditor editor;
+  const std::vector<int32_t> before = Words(editor);
+  ASSERT_EQ(editor.Play(Load("cancel") + Save("cancel")), "");
+  EXPECT_EQ(Words(editor), before);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(PresetFiles, ADamagedFileIsRefusedWithABoxAndChangesNothing) {
+  ScriptedEditor saver({"b5Gain=2.00"});
+  ASSERT_EQ(saver.Play(Save(In("good.kvq")) + Save(In("good.kvt"))), "");
+  const std::string binary = Bytes(In("good.kvq")), text = Bytes(In("good.kvt"));
+  const struct {
+    const char* name;
+    std::string content;
+  } damaged[] = {
+      {"not-a-preset.kvq", "hello, world\n"},
+      {"truncated.kvq", binary.substr(0, 200)},
+      {"cut-mid-line.kvt", text.substr(0, text.find("b5Gain = ") + 3)},
+      {"unknown-word.kvt", text + "loudness = 11\n"},
+  };
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.name);
+    std::ofstream(In(d.name), std::ios::binary) << d.content;
+    ScriptedEditor editor({"b2Gain=1.00", "b6Mode=S"});
+    const std::vector<int32_t> before = Words(editor);
+    ASSERT_EQ(editor.Play(Load(In(d.name)) + "box OK\n"), "");
+    EXPECT_EQ(Words(editor), before);
+    const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "WARNING!");
+    EXPECT_EQ(boxes[0].text.rfind(kImproperPresetFormat, 0), 0u) << boxes[0].text;
+  }
+}
+
+TEST_F(PresetFiles, AFileThatCannotBeReadOrWrittenSaysWhichAndWhy) {
+  ScriptedEditor editor;
+  ASSERT_EQ(editor.Play(Load(In("absent.kvq")) + "box OK\n" + Save(In("no-folder/x.kvq")) + "box OK\n"), "");
+  const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].text.find(In("absent.kvq")), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("cannot open"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[1].text.find("no-folder"), std::string::npos) << boxes[1].text;
+}
+
+}  // namespace
+}  // namespace kv::test
