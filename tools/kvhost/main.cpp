@@ -36,7 +36,8 @@ const CommandRow kCommands[] = {
      "  kvhost chunk dump FILE           a readable listing of any settings chunk"},
     {"preset", kvhost::PresetCommand,
      "preset save FILE [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--rate HZ]\n"
-     "  kvhost preset show FILE          what a .kvq or .kvt preset holds"},
+     "  kvhost preset show FILE          what a .kvq or .kvt preset holds\n"
+     "  kvhost preset factory DIR        the factory presets, each as NAME.kvq and NAME.kvt"},
     {"editor", kvhost::EditorCommand,
      "editor OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--screen WxH]\n"
      "  kvhost editor --script FILE [--out DIR] [--log] [--set NAME=TEXT]...\n"
