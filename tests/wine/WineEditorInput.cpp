@@ -3,7 +3,8 @@
 // the settings chunk the module writes for the host: a click on a band
 // button, a wheel turn on a field, a held field drag whose steps reach the
 // host window from the drag thread, a right press during it, a value list
-// answered from the keyboard, and a shutdown in the middle of a held drag.
+// answered from the keyboard, the About box from the Options menu closed by
+// a press that does nothing else, and a shutdown in the middle of a held drag.
 //   wine_editor_input DLL
 #include <windows.h>
 
@@ -35,6 +36,29 @@ void Key(WORD key) {
   input[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, input, sizeof input[0]);
   Sleep(60);
+}
+
+HWND editorWindow = nullptr;
+bool aboutWasOpen = false;
+
+// The Options menu's fourth item is About (the separators are skipped);
+// then, with the box up, a press on the graph, which would switch its range.
+DWORD WINAPI OpenAboutAndPressTheGraph(void*) {
+  Sleep(600);
+  for (int i = 0; i < 4; ++i) Key(VK_DOWN);
+  Key(VK_RETURN);
+  Sleep(600);
+  aboutWasOpen = FindWindowA("FX_PLUGIN_MSG", "About") != nullptr;
+  POINT p{400, 100};
+  ClientToScreen(editorWindow, &p);
+  SetCursorPos(p.x, p.y);
+  Sleep(100);
+  INPUT press[2] = {};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, press, sizeof press[0]);
+  return 0;
 }
 
 // While the window thread tracks the open menu: three items down, then Enter.
@@ -196,6 +220,18 @@ int main(int argc, char** argv) {
   std::printf("b2Freq after the list: %d\n", static_cast<int>(chosen));
   Check(chosen == 2, "the value list's third entry, chosen with the keyboard, is committed");
   Check(popupCodes == 2, "the list sends codes 25 and 26 around it");
+
+  // Options, About; a press on the graph closes the box and does nothing else.
+  editorWindow = editor;
+  const int32_t rangeBefore = host.Word(kv::graphRange);
+  const HANDLE about = CreateThread(nullptr, 0, OpenAboutAndPressTheGraph, nullptr, 0, nullptr);
+  ClickAt(editor, 597, 146);
+  WaitForSingleObject(about, 5000);
+  CloseHandle(about);
+  PumpFor(300);
+  Check(aboutWasOpen, "About in the Options menu opens the About box");
+  Check(FindWindowA("FX_PLUGIN_MSG", nullptr) == nullptr, "a press closes the About box");
+  Check(host.Word(kv::graphRange) == rangeBefore, "the press that closed it did not reach the graph");
 
   // Shutdown in the middle of a held drag ends the drag and the thread.
   MoveTo(editor, 290, 290);
