@@ -11,9 +11,7 @@ void OpenAssignmentList(Editor& e) {
   const platform::Point at = e.Platform().CursorPosition();
   site.SendHostCode(codePopupOpening);
   MenuContent content;
-  Assignment* first = &site.SlotAt(0);
-  AssignmentListContent(std::span<const Assignment>(first, kSlotCount), site.FirstReturnChannel(),
-                        site.FirstOutputChannel(), e.editorSlot, content);
+  AssignmentListContent(site.Slots(), site.FirstReturnChannel(), site.FirstOutputChannel(), e.editorSlot, content);
   const uint32_t command = TrackMenu(e, content, at, true);
   site.SendHostCode(codePopupClosed);
   const int32_t k = static_cast<int32_t>(command - commandFirstListEntry);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "editor/DrawingResources.h"
 #include "editor/EditState.h"
@@ -24,6 +25,8 @@ namespace kv {
 class EditorSite {
  public:
   virtual Assignment& SlotAt(int slot) = 0;
+  // All 64 slots, in slot order.
+  virtual std::span<const Assignment> Slots() const = 0;
   // The graph of the assignment shown (band 1..7 changed, -1 all).
   virtual void ComputeResponse(int slot, int band) = 0;
   virtual platform::WindowHandle HostWindow() const = 0;

@@ -50,6 +50,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
 
   // EditorSite.
   Assignment& SlotAt(int slot) override { return slots[slot]; }
+  std::span<const Assignment> Slots() const override { return slots; }
   platform::WindowHandle HostWindow() const override { return hostWindow; }
   platform::FontHandle HostFont() const override { return hostFont; }
   uint32_t FirstReturnChannel() const override { return firstReturnChannel; }
