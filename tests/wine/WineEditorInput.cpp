@@ -41,14 +41,26 @@ void Key(WORD key) {
 HWND editorWindow = nullptr;
 bool aboutWasOpen = false;
 
+// Waits up to 5 s for a visible window of the class ("#32768": an open popup menu).
+bool WaitForWindow(const char* className) {
+  for (int i = 0; i < 100; ++i) {
+    for (HWND w = FindWindowExA(nullptr, nullptr, className, nullptr); w != nullptr;
+         w = FindWindowExA(nullptr, w, className, nullptr))
+      if (IsWindowVisible(w)) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
 // The Options menu's fourth item is About (the separators are skipped);
 // then, with the box up, a press on the graph, which would switch its range.
 DWORD WINAPI OpenAboutAndPressTheGraph(void*) {
-  Sleep(600);
+  if (!WaitForWindow("#32768")) return 1;
+  Sleep(200);
   for (int i = 0; i < 4; ++i) Key(VK_DOWN);
   Key(VK_RETURN);
-  Sleep(600);
-  aboutWasOpen = FindWindowA("FX_PLUGIN_MSG", "About") != nullptr;
+  aboutWasOpen = WaitForWindow("FX_PLUGIN_MSG") && FindWindowA("FX_PLUGIN_MSG", "About") != nullptr;
+  Sleep(200);
   POINT p{400, 100};
   ClientToScreen(editorWindow, &p);
   SetCursorPos(p.x, p.y);
@@ -63,7 +75,8 @@ DWORD WINAPI OpenAboutAndPressTheGraph(void*) {
 
 // While the window thread tracks the open menu: three items down, then Enter.
 DWORD WINAPI ChooseThirdItem(void*) {
-  Sleep(600);
+  if (!WaitForWindow("#32768")) return 1;
+  Sleep(200);
   for (int i = 0; i < 3; ++i) Key(VK_DOWN);
   Key(VK_RETURN);
   return 0;
