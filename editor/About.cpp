@@ -56,7 +56,7 @@ std::intptr_t AboutWindowProcedure(void* editor, WindowHandle window, uint32_t m
     case kMsgDestroy:
       // Also when the editor that owns it closes while the box is up.
       if (window == e.aboutWindow) e.aboutWindow = 0;
-      return 0;
+      [[fallthrough]];
     default:
       return e.Platform().DefaultWindowProc(window, message, w, l);
   }
