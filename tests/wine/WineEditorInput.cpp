@@ -13,9 +13,11 @@
 #include "host/FxPlugInInfo.h"
 #include "params/ParamBlock.h"
 #include "settings/ChunkReader.h"
+#include "tests/wine/WineTestSupport.h"
 
 namespace {
 
+using kv::wine::Export;
 using FxInitFn = char*(__stdcall*)(kv::FxPlugInInfo*);
 using FxMainHandlerFn = int32_t(__stdcall*)(int32_t);
 
@@ -27,16 +29,7 @@ LRESULT CALLBACK HostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, msg, wp, lp);
 }
 
-template <typename Fn>
-Fn Export(HMODULE dll, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
-
-int failures = 0;
-void Check(bool ok, const char* what) {
-  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-  if (!ok) ++failures;
-}
+kv::wine::Checks Check;
 
 // Dispatches everything this thread receives for a while; the drag thread's
 // sends to the host window are served here too.
@@ -109,22 +102,10 @@ int main(int argc, char** argv) {
   if (init == nullptr || handler == nullptr) return 1;
 
   sawMessage = RegisterWindowMessageA("SawFxExecuteFunction");
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = HostProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "KvInputHost";
-  RegisterClassA(&wc);
-  const HWND hostWindow = CreateWindowExA(0, "KvInputHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                                          nullptr, wc.hInstance, nullptr);
+  const HWND hostWindow = kv::wine::CreateHostWindow("KvInputHost", HostProc);
   static kv::FxPlugInInfo info;
   static uint8_t chunk[kv::kChunkBufferBytes];
-  info.hostWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hostWindow));
-  info.hostFont = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetStockObject(DEFAULT_GUI_FONT)));
-  info.firstReturnChannel = 24;
-  info.firstOutputChannel = 32;
-  info.sampleRate = 48000;
-  info.chunkBuffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(chunk));
-  info.instanceId = 1;
+  kv::wine::FillKvhostRecord(info, hostWindow, chunk);
   init(&info);
   info.cmdSlot = 4;
   info.cmdChannel = 0;
@@ -178,5 +159,5 @@ int main(int argc, char** argv) {
   PumpFor(50);
   DestroyWindow(hostWindow);
   FreeLibrary(dll);
-  return failures == 0 ? 0 : 1;
+  return Check.failures == 0 ? 0 : 1;
 }
