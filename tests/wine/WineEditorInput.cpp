@@ -1,9 +1,10 @@
 // The real DLL's editor under Wine, driven with the window system's own
 // input (SendInput) the way a user's mouse drives it, and checked through
 // the settings chunk the module writes for the host: a click on a band
-// button, a wheel turn on a field, a held field drag whose steps reach the
-// host window from the drag thread, a right press during it, and a
-// shutdown in the middle of a held drag.
+// button, a wheel turn on a field, a marker drag, a held field drag whose
+// steps reach the host window from the drag thread, a right press during
+// it, the window moved by a press on no control, and a shutdown in the
+// middle of a held drag.
 //   wine_editor_input DLL
 #include <windows.h>
 
@@ -65,6 +66,17 @@ void ClickAt(HWND editor, int x, int y) {
   Send(MOUSEEVENTF_LEFTDOWN);
   Send(MOUSEEVENTF_LEFTUP);
   PumpFor(300);
+}
+
+// The user's hand during a window move: the mouse 40 right and 30 down, then released.
+DWORD WINAPI MoveTheHand(LPVOID) {
+  Sleep(300);
+  POINT p{};
+  GetCursorPos(&p);
+  SetCursorPos(p.x + 40, p.y + 30);
+  Sleep(300);
+  Send(MOUSEEVENTF_LEFTUP);
+  return 0;
 }
 
 struct Host {
@@ -129,6 +141,16 @@ int main(int argc, char** argv) {
   PumpFor(200);
   Check(host.Word(kv::b2Gain) == 73, "a wheel turn over B2 Gain steps it up once");
 
+  // Band 2's marker (80 Hz, 0.25 dB: column 164, row 105) dragged up to row
+  // 96: +1 dB at 12 pixels a dB.
+  MoveTo(editor, 164, 105);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(100);
+  MoveTo(editor, 164, 96);
+  Send(MOUSEEVENTF_LEFTUP);
+  PumpFor(100);
+  Check(host.Word(kv::b2Gain) == 76, "dragging band 2's marker up sets its gain to 1.00 dB");
+
   // Held in the right half of B4 Freq, then 8 rows below its middle: the drag
   // thread lowers it every 80 ms, each change sent to the host window from
   // that thread; a right press puts the default back.
@@ -147,6 +169,22 @@ int main(int argc, char** argv) {
   Send(MOUSEEVENTF_LEFTUP);
   PumpFor(200);
   Check(host.Word(kv::b4Freq) == 184, "a right press during the drag sets the default, 2k0");
+
+  // A press on no control moves the window with the mouse until the release;
+  // the window system's move loop runs inside the press, so another thread
+  // plays the user's hand meanwhile.
+  RECT before{};
+  GetWindowRect(editor, &before);
+  MoveTo(editor, 300, 10);
+  const HANDLE hand = CreateThread(nullptr, 0, MoveTheHand, nullptr, 0, nullptr);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(1200);
+  WaitForSingleObject(hand, 5000);
+  CloseHandle(hand);
+  RECT after{};
+  GetWindowRect(editor, &after);
+  std::printf("the window moved by %ld, %ld\n", after.left - before.left, after.top - before.top);
+  Check(after.left - before.left == 40 && after.top - before.top == 30, "a press on no control moves the window");
 
   // Shutdown in the middle of a held drag ends the drag and the thread.
   MoveTo(editor, 290, 290);
