@@ -75,6 +75,7 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
                                                                      uint32_t byteCount) {
   if (byteCount == 0) return 0;
   TakeFadeRestarts(st, s.fadeLength);
+  TakeRateSwitch(st, s);
   const bool hq = s.hq == 1;
   const uint32_t passes = hq ? 2 : 1;
   const uint32_t frameCount = byteCount / 8;

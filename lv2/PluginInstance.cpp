@@ -12,6 +12,7 @@
 #include "dsp/ProcessingSteps.h"
 #include "lv2/PortMapping.h"
 #include "params/ApplyParameter.h"
+#include "params/BufferDesigns.h"
 #include "params/ParamTable.h"
 
 namespace kv {
@@ -158,14 +159,10 @@ void PluginInstance::Start() {
 void PluginInstance::TakeSettings() {
   BufferSettings& s = settings_;
   for (int band = 1; band <= 7; ++band) s.mode[band] = LiveWord(live_, ModeParam(band));
-  s.b1Slope = LiveWord(live_, b1Slope);
-  s.b7Slope = LiveWord(live_, b7Slope);
   s.monitor = LiveWord(live_, monitor);
-  s.hq = LiveWord(live_, hq);
-  s.trimTarget = derived_.trimTarget.load(std::memory_order_relaxed);
+  TakeBufferDesigns(Params(), s);
   s.trimCoefficient = trimCoefficient_;
   s.fadeLength = fadeLength_;
-  coefficients_.Snapshot(s.sections);
   TakeFadeRestarts(process_, fadeLength_);
 }
 
