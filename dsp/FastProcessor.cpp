@@ -101,7 +101,7 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     st.ditherPrevRight = w.draws[2 * n + 1];
 
     ConvertInput(frames + 2 * start, n, hq, chunk);
-    for (int band = 1; band <= 7; ++band) RunBand(st, s, band, chunk, passes * n);
+    RunBands(st, s, chunk, passes * n);
 
     uint32_t from = 0;
     for (; from < n && st.latencyCount < st.latencyLimit; ++from) {

@@ -16,6 +16,7 @@ namespace kv {
 // The coefficients as lane pairs, in the order the section uses them.
 struct alignas(16) PairCoefficients {
   __m128d b0, b1, b2, a1, a2, guard;
+  PairCoefficients() = default;
   explicit PairCoefficients(const DigitalCoefficients& c)
       : b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)), a1(_mm_set1_pd(c.a1)),
         a2(_mm_set1_pd(c.a2)), guard(_mm_set1_pd(kDenormalGuard)) {}
@@ -100,6 +101,73 @@ inline void RunSectionOnLane(const DigitalCoefficients& c, SectionState& s, __m1
   __m128d x1 = _mm_set_sd(s.x1), x2 = _mm_set_sd(s.x2), y1 = _mm_set_sd(s.y1), y2 = _mm_set_sd(s.y2);
   RunSectionSpan<false>(c, x1, x2, y1, y2, reinterpret_cast<__m128d*>(reinterpret_cast<double*>(z) + lane), n);
   _mm_store_sd(&s.x1, x1), _mm_store_sd(&s.x2, x2), _mm_store_sd(&s.y1, y1), _mm_store_sd(&s.y2, y2);
+}
+
+// Two sections in series over a span of n >= 3 pairs, in flight together: at
+// step t the second takes sample t - 1, its input the first's output of the
+// step before, so the two wait on their own feedback in parallel, not on each
+// other. Every sample still meets both sections' operations in the
+// reference's order. The first's inputs are read from the span itself, which
+// the second overwrites three samples late; so five registers hold the
+// state: the first's last three outputs h1..h3, the second's last two p1, p2.
+inline void RunTwoSectionsSpan(const PairCoefficients& ka, const PairCoefficients& kb, SectionState (&a)[2],
+                               SectionState (&b)[2], __m128d* z, uint32_t n) {
+  // The states as lane pairs: [0] the first section, [1] the second.
+  auto pair = [&](double SectionState::*m, int i) { return _mm_set_pd(b[i].*m, a[i].*m); };
+  const __m128d ax1 = pair(&SectionState::x1, 0), ax2 = pair(&SectionState::x2, 0);
+  const __m128d bx1 = pair(&SectionState::x1, 1), bx2 = pair(&SectionState::x2, 1);
+  // Three steps before the steady one: the states stand where the span's
+  // history will.
+  const __m128d z0 = z[0], z1 = z[1], z2 = z[2];
+  const __m128d a0 = SectionStep<true>(ka, z0, ax1, ax2, pair(&SectionState::y1, 0), pair(&SectionState::y2, 0));
+  const __m128d b0 = SectionStep<true>(kb, a0, bx1, bx2, pair(&SectionState::y1, 1), pair(&SectionState::y2, 1));
+  const __m128d a1 = SectionStep<true>(ka, z1, z0, ax1, a0, pair(&SectionState::y1, 0));
+  const __m128d b1 = SectionStep<true>(kb, a1, a0, bx1, b0, pair(&SectionState::y1, 1));
+  __m128d h3 = a0, h2 = a1, h1 = SectionStep<true>(ka, z2, z1, z0, a1, a0);
+  __m128d p2 = b0, p1 = b1;
+#pragma GCC unroll 6
+  for (uint32_t t = 3; t < n; ++t) {
+    const __m128d second = SectionStep<true>(kb, h1, h2, h3, p1, p2);
+    z[t - 3] = p2;
+    p2 = p1, p1 = second;
+    // Read again, not kept from the steps before: 32-bit x86 has eight
+    // vector registers, and the state needs five of them.
+    const __m128d* in = z + t;
+    asm("" : "+r"(in));
+    const __m128d first = SectionStep<true>(ka, in[0], in[-1], in[-2], h1, h2);
+    h3 = h2, h2 = h1, h1 = first;
+  }
+  const __m128d last = SectionStep<true>(kb, h1, h2, h3, p1, p2);
+  const __m128d xa1 = z[n - 1], xa2 = z[n - 2];
+  z[n - 3] = p2, z[n - 2] = p1, z[n - 1] = last;
+  auto store = [&](double SectionState::*m, int i, __m128d v) {
+    _mm_storel_pd(&(a[i].*m), v);
+    _mm_storeh_pd(&(b[i].*m), v);
+  };
+  store(&SectionState::x1, 0, xa1), store(&SectionState::x2, 0, xa2);
+  store(&SectionState::y1, 0, h1), store(&SectionState::y2, 0, h2);
+  store(&SectionState::x1, 1, h1), store(&SectionState::x2, 1, h2);
+  store(&SectionState::y1, 1, last), store(&SectionState::y2, 1, p1);
+}
+
+// A band's section on both lanes: coefficients and the states of paths A
+// (lane 0) and B (lane 1).
+struct PairSection {
+  const DigitalCoefficients* c;
+  SectionState* a;
+  SectionState* b;
+};
+
+// The sections in order over n pairs, two at a time where the span allows.
+inline void RunSectionsOnPairs(const PairSection* sections, int count, __m128d* z, uint32_t n) {
+  int i = 0;
+  for (; n >= 3 && i + 2 <= count; i += 2) {
+    const PairSection &first = sections[i], &second = sections[i + 1];
+    SectionState a[2] = {*first.a, *second.a}, b[2] = {*first.b, *second.b};
+    RunTwoSectionsSpan(PairCoefficients(*first.c), PairCoefficients(*second.c), a, b, z, n);
+    *first.a = a[0], *second.a = a[1], *first.b = b[0], *second.b = b[1];
+  }
+  for (; i < count; ++i) RunSectionOnPairs(*sections[i].c, *sections[i].a, *sections[i].b, z, n);
 }
 
 // (l, r) to (mid, side) = ((l + r) * 0.5, (l - r) * 0.5), and back to
