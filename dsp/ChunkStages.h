@@ -88,11 +88,11 @@ inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint
         series[count++] = {&s.sections[section[i]], &st.pathA[state[i]], &st.pathB[state[i]]};
       continue;
     }
-    RunSectionsOnPairs(series, count, z, n);
+    ActiveKernels().runSectionsOnPairs(series, count, z, n);
     count = 0;
     RunBand(st, s, band, z, n);
   }
-  RunSectionsOnPairs(series, count, z, n);
+  ActiveKernels().runSectionsOnPairs(series, count, z, n);
 }
 
 inline void SelectMonitor(int32_t monitor, __m128d* y, uint32_t n) {

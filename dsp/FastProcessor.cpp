@@ -111,7 +111,7 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     __m128d* y = chunk;
     if (hq) {
       // Dropped frames need no decimator output.
-      DecimatePairs(w.z, kHistory + 2 * from, n - from, w.decimated + from);
+      ActiveKernels().decimatePairs(w.z, kHistory + 2 * from, n - from, w.decimated + from);
       std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
       y = w.decimated;
     }

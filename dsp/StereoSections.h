@@ -9,9 +9,18 @@
 #include <cstdint>
 
 #include "dsp/FilterSection.h"
+#include "dsp/Kernels.h"
 #include "dsp/ProcessingSteps.h"
 
+// Compiled once per instruction set: a translation unit built for another one
+// names its own (dsp/AvxKernels.cpp), so the linker never takes one
+// instruction set's copy of an inline function for the other's.
+#ifndef KV_INSTRUCTION_SET
+#define KV_INSTRUCTION_SET sse2
+#endif
+
 namespace kv {
+inline namespace KV_INSTRUCTION_SET {
 
 // The coefficients as lane pairs, in the order the section uses them.
 struct alignas(16) PairCoefficients {
@@ -150,14 +159,6 @@ inline void RunTwoSectionsSpan(const PairCoefficients& ka, const PairCoefficient
   store(&SectionState::y1, 1, last), store(&SectionState::y2, 1, p1);
 }
 
-// A band's section on both lanes: coefficients and the states of paths A
-// (lane 0) and B (lane 1).
-struct PairSection {
-  const DigitalCoefficients* c;
-  SectionState* a;
-  SectionState* b;
-};
-
 // The sections in order over n pairs, two at a time where the span allows.
 inline void RunSectionsOnPairs(const PairSection* sections, int count, __m128d* z, uint32_t n) {
   int i = 0;
@@ -191,4 +192,5 @@ inline void FromMidSide(__m128d* z, uint32_t n) {
   }
 }
 
+}  // namespace KV_INSTRUCTION_SET
 }  // namespace kv

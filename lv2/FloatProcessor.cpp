@@ -109,7 +109,7 @@ void ProcessFloatChunk(ProcessState& st, const BufferSettings& s, Dither* dither
   RunBands(st, s, chunk, (hq ? 2 : 1) * n);
   __m128d* y = chunk;
   if (hq) {
-    DecimatePairs(w.z, kHistory, n, w.decimated);
+    ActiveKernels().decimatePairs(w.z, kHistory, n, w.decimated);
     std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
     y = w.decimated;
   }
