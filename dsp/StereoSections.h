@@ -134,17 +134,33 @@ inline void RunTwoSectionsSpan(const PairCoefficients& ka, const PairCoefficient
   const __m128d b1 = SectionStep<true>(kb, a1, a0, bx1, b0, pair(&SectionState::y1, 1));
   __m128d h3 = a0, h2 = a1, h1 = SectionStep<true>(ka, z2, z1, z0, a1, a0);
   __m128d p2 = b0, p1 = b1;
-#pragma GCC unroll 6
-  for (uint32_t t = 3; t < n; ++t) {
+  // Step at z + t: the second section's newest output replaces p2 (stored
+  // first, as z[t - 3]), the first's replaces h3; the names rotate, so six
+  // steps bring every name back to its part and no value is moved.
+  auto step = [&](__m128d* at, __m128d& h1, __m128d& h2, __m128d& h3, __m128d& p1, __m128d& p2) {
     const __m128d second = SectionStep<true>(kb, h1, h2, h3, p1, p2);
-    z[t - 3] = p2;
-    p2 = p1, p1 = second;
+    at[-3] = p2;
+    p2 = second;
+#if !defined(__x86_64__)
     // Read again, not kept from the steps before: 32-bit x86 has eight
     // vector registers, and the state needs five of them.
-    const __m128d* in = z + t;
-    asm("" : "+r"(in));
-    const __m128d first = SectionStep<true>(ka, in[0], in[-1], in[-2], h1, h2);
-    h3 = h2, h2 = h1, h1 = first;
+    asm("" : "+r"(at));
+#endif
+    h3 = SectionStep<true>(ka, at[0], at[-1], at[-2], h1, h2);
+  };
+  __m128d* at = z + 3;
+  for (__m128d* const end = z + n; end - at >= 6; at += 6) {
+    step(at, h1, h2, h3, p1, p2);
+    step(at + 1, h3, h1, h2, p2, p1);
+    step(at + 2, h2, h3, h1, p1, p2);
+    step(at + 3, h1, h2, h3, p2, p1);
+    step(at + 4, h3, h1, h2, p1, p2);
+    step(at + 5, h2, h3, h1, p2, p1);
+  }
+  for (; at < z + n; ++at) {
+    step(at, h1, h2, h3, p1, p2);
+    const __m128d newest = h3, second = p2;
+    h3 = h2, h2 = h1, h1 = newest, p2 = p1, p1 = second;
   }
   const __m128d last = SectionStep<true>(kb, h1, h2, h3, p1, p2);
   const __m128d xa1 = z[n - 1], xa2 = z[n - 2];
