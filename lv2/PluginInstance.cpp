@@ -19,6 +19,7 @@ namespace kv {
 namespace {
 
 constexpr double kMeterFallDbPerSecond = 20.0;
+constexpr uint32_t kMeterFrames = 256;  // the fewest frames between two meter readings
 
 inline double Toward(double gain, double target, double step) {
   return gain < target ? std::fmin(gain + step, target) : std::fmax(gain - step, target);
@@ -52,6 +53,17 @@ PluginInstance::PluginInstance(uint32_t sampleRate)
     heldMemory_[p] = Info(p).defaultValue;
   }
   std::fill(std::begin(lastSeen_), std::end(lastSeen_), std::numeric_limits<float>::quiet_NaN());
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortInfo& port = PortAt(k);
+    switch (port.role) {
+      case PortRole::Word:
+      case PortRole::Enabled:
+      case PortRole::Dither: inputs_[inputCount_++] = {k, port.role, port.word}; break;
+      case PortRole::Meter: meterPort_[port.channel] = k; break;
+      case PortRole::Latency: latencyPort_ = k; break;
+      default: break;
+    }
+  }
   ApplyParameter(env_, 0, Params(), -1);
   work_.ClearHistory();
   // Seeded like the module's generator.
@@ -73,9 +85,8 @@ void PluginInstance::Activate() { starting_ = true; }
 void PluginInstance::Run(uint32_t frames) {
   ReadPorts();
   if (starting_) Start();
-  TakeSettings();
+  if (settingsChanged_) TakeSettings();
   if (audioIn_[0] != nullptr && audioIn_[1] != nullptr && audioOut_[0] != nullptr && audioOut_[1] != nullptr) {
-    peak_[0] = peak_[1] = 0.0f;
     for (uint32_t done = 0, n = 0; done < frames; done += n) {
       n = std::min(frames - done, kFloatChunkFrames);
       if (switchPending_ && switchGain_ == 0.0) {
@@ -86,19 +97,17 @@ void PluginInstance::Run(uint32_t frames) {
     }
     UpdateMeters(frames);
   }
-  for (int k = 0; k < kPortCount; ++k)
-    if (PortAt(k).role == PortRole::Latency && control_[k] != nullptr)
-      *control_[k] = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
+  if (latencyPort_ >= 0 && control_[latencyPort_] != nullptr)
+    *control_[latencyPort_] = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
 }
 
 void PluginInstance::ReadPorts() {
-  for (int k = 0; k < kPortCount; ++k) {
-    const PortInfo& port = PortAt(k);
-    const bool input = port.role == PortRole::Word || port.role == PortRole::Enabled || port.role == PortRole::Dither;
-    if (!input || control_[k] == nullptr) continue;
-    const float x = *control_[k];
-    if (!std::isfinite(x) || x == lastSeen_[k]) continue;
-    lastSeen_[k] = x;
+  for (int i = 0; i < inputCount_; ++i) {
+    const InputPort& port = inputs_[i];
+    if (control_[port.index] == nullptr) continue;
+    const float x = *control_[port.index];
+    if (!std::isfinite(x) || x == lastSeen_[port.index]) continue;
+    lastSeen_[port.index] = x;
     if (port.role == PortRole::Dither) {
       ditherOn_ = x > 0.0f;
     } else if (const auto v = WordOfPortValue(port.word, x)) {
@@ -116,6 +125,7 @@ void PluginInstance::ChangeWord(int p, int32_t v) {
   live_.Set(p, v);
   // Bypass is this instance's crossfade, not the module's.
   if (p != bypass) ApplyParameter(env_, 0, Params(), p);
+  settingsChanged_ = true;
 }
 
 void PluginInstance::RequestQuality(int32_t v) {
@@ -124,6 +134,7 @@ void PluginInstance::RequestQuality(int32_t v) {
     if (live_.Get(hq) != v) {
       live_.Set(hq, v);
       ApplyParameter(env_, 0, Params(), hq);
+      settingsChanged_ = true;
     }
     return;
   }
@@ -139,6 +150,7 @@ void PluginInstance::SwitchQuality(int32_t v) {
 
 void PluginInstance::Start() {
   ApplyParameter(env_, 0, Params(), -1);
+  settingsChanged_ = true;
   const double rate = static_cast<double>(rate_);
   trimCoefficient_ = std::exp(-4.6051702 / (0.02 * rate));
   const uint32_t fade = static_cast<uint32_t>(0.02 * rate);
@@ -164,6 +176,7 @@ void PluginInstance::TakeSettings() {
   s.trimCoefficient = trimCoefficient_;
   s.fadeLength = fadeLength_;
   TakeFadeRestarts(process_, fadeLength_);
+  settingsChanged_ = false;
 }
 
 void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
@@ -206,18 +219,21 @@ void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, flo
 }
 
 // Peak meters that fall back slowly, so a host that reads them less often
-// than it runs the plug-in still sees every peak.
+// than it runs the plug-in still sees every peak. They take the peaks of 256
+// frames or more at a time: at small blocks the logarithms would cost more
+// than the filters, and no display follows faster.
 void PluginInstance::UpdateMeters(uint32_t frames) {
-  const double fall = kMeterFallDbPerSecond * frames / rate_;
-  for (int k = 0; k < kPortCount; ++k) {
-    const PortInfo& port = PortAt(k);
-    if (port.role != PortRole::Meter) continue;
-    const int c = port.channel;
+  peakFrames_ += frames;
+  if (peakFrames_ < kMeterFrames) return;
+  const double fall = kMeterFallDbPerSecond * peakFrames_ / rate_;
+  for (int c = 0; c < 2; ++c) {
     const double db = peak_[c] > 0.0f ? 20.0 * std::log10(static_cast<double>(peak_[c])) : kMeterFloorDb;
     const double level = std::fmax(db, meterDb_[c] - fall);
     meterDb_[c] = static_cast<float>(std::fmin(std::fmax(level, kMeterFloorDb), kMeterCeilingDb));
-    if (control_[k] != nullptr) *control_[k] = meterDb_[c];
+    if (meterPort_[c] >= 0 && control_[meterPort_[c]] != nullptr) *control_[meterPort_[c]] = meterDb_[c];
+    peak_[c] = 0.0f;
   }
+  peakFrames_ = 0;
 }
 
 AssignmentRecord PluginInstance::Record() const {
