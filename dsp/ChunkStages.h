@@ -83,9 +83,16 @@ inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint
     }
     if (steady && s.mode[band] == 1) {
       st.activeMode[band] = 1;
-      int section[4], state[4];
-      for (int i = 0, sections = BandSections(s, band, section, state); i < sections; ++i)
-        series[count++] = {&s.sections[section[i]], &st.pathA[state[i]], &st.pathB[state[i]]};
+      if (band != 1 && band != 7) {
+        const int state = StateIndexOfBand(band);
+        series[count++] = {&s.sections[band], &st.pathA[state], &st.pathB[state]};
+        continue;
+      }
+      const int first = band == 1 ? kB1First : kB7First;
+      const int base = band == 1 ? kB1StateBase : kB7StateBase;
+      series[count++] = {&s.sections[first], &st.pathA[base], &st.pathB[base]};
+      for (int r = 1, repeats = RepeatsOfSlope(band == 1 ? s.b1Slope : s.b7Slope); r <= repeats; ++r)
+        series[count++] = {&s.sections[first + 1], &st.pathA[base + r], &st.pathB[base + r]};
       continue;
     }
     ActiveKernels().runSectionsOnPairs(series, count, z, n);

@@ -119,10 +119,13 @@ inline void RunSectionOnLane(const DigitalCoefficients& c, SectionState& s, __m1
 // reference's order. The first's inputs are read from the span itself, which
 // the second overwrites three samples late; so five registers hold the
 // state: the first's last three outputs h1..h3, the second's last two p1, p2.
-inline void RunTwoSectionsSpan(const PairCoefficients& ka, const PairCoefficients& kb, SectionState (&a)[2],
-                               SectionState (&b)[2], __m128d* z, uint32_t n) {
-  // The states as lane pairs: [0] the first section, [1] the second.
-  auto pair = [&](double SectionState::*m, int i) { return _mm_set_pd(b[i].*m, a[i].*m); };
+inline void RunTwoSectionsSpan(const PairSection& first, const PairSection& second, __m128d* z, uint32_t n) {
+  const PairCoefficients ka(*first.c), kb(*second.c);
+  // The states as lane pairs: 0 the first section, 1 the second.
+  auto pair = [&](double SectionState::*m, int i) {
+    const PairSection& p = i == 0 ? first : second;
+    return _mm_set_pd(p.b->*m, p.a->*m);
+  };
   const __m128d ax1 = pair(&SectionState::x1, 0), ax2 = pair(&SectionState::x2, 0);
   const __m128d bx1 = pair(&SectionState::x1, 1), bx2 = pair(&SectionState::x2, 1);
   // Three steps before the steady one: the states stand where the span's
@@ -166,8 +169,9 @@ inline void RunTwoSectionsSpan(const PairCoefficients& ka, const PairCoefficient
   const __m128d xa1 = z[n - 1], xa2 = z[n - 2];
   z[n - 3] = p2, z[n - 2] = p1, z[n - 1] = last;
   auto store = [&](double SectionState::*m, int i, __m128d v) {
-    _mm_storel_pd(&(a[i].*m), v);
-    _mm_storeh_pd(&(b[i].*m), v);
+    const PairSection& p = i == 0 ? first : second;
+    _mm_storel_pd(&(p.a->*m), v);
+    _mm_storeh_pd(&(p.b->*m), v);
   };
   store(&SectionState::x1, 0, xa1), store(&SectionState::x2, 0, xa2);
   store(&SectionState::y1, 0, h1), store(&SectionState::y2, 0, h2);
@@ -178,12 +182,7 @@ inline void RunTwoSectionsSpan(const PairCoefficients& ka, const PairCoefficient
 // The sections in order over n pairs, two at a time where the span allows.
 inline void RunSectionsOnPairs(const PairSection* sections, int count, __m128d* z, uint32_t n) {
   int i = 0;
-  for (; n >= 3 && i + 2 <= count; i += 2) {
-    const PairSection &first = sections[i], &second = sections[i + 1];
-    SectionState a[2] = {*first.a, *second.a}, b[2] = {*first.b, *second.b};
-    RunTwoSectionsSpan(PairCoefficients(*first.c), PairCoefficients(*second.c), a, b, z, n);
-    *first.a = a[0], *second.a = a[1], *first.b = b[0], *second.b = b[1];
-  }
+  for (; n >= 3 && i + 2 <= count; i += 2) RunTwoSectionsSpan(sections[i], sections[i + 1], z, n);
   for (; i < count; ++i) RunSectionOnPairs(*sections[i].c, *sections[i].a, *sections[i].b, z, n);
 }
 

@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kMeterFallDbPerSecond = 20.0;
 constexpr uint32_t kMeterFrames = 256;  // the fewest frames between two meter readings
+// What an unconnected control input reads: no value, never taken.
+const float kUnconnected = std::numeric_limits<float>::quiet_NaN();
 
 inline double Toward(double gain, double target, double step) {
   return gain < target ? std::fmin(gain + step, target) : std::fmax(gain - step, target);
@@ -52,13 +54,16 @@ PluginInstance::PluginInstance(uint32_t sampleRate)
     live_.Set(p, Info(p).defaultValue);
     heldMemory_[p] = Info(p).defaultValue;
   }
-  std::fill(std::begin(lastSeen_), std::end(lastSeen_), std::numeric_limits<float>::quiet_NaN());
   for (int k = 0; k < kPortCount; ++k) {
     const PortInfo& port = PortAt(k);
+    inputOfPort_[k] = -1;
     switch (port.role) {
       case PortRole::Word:
       case PortRole::Enabled:
-      case PortRole::Dither: inputs_[inputCount_++] = {k, port.role, port.word}; break;
+      case PortRole::Dither:
+        inputOfPort_[k] = inputCount_;
+        inputs_[inputCount_++] = {&kUnconnected, std::numeric_limits<float>::quiet_NaN(), port.role, port.word};
+        break;
       case PortRole::Meter: meterPort_[port.channel] = k; break;
       case PortRole::Latency: latencyPort_ = k; break;
       default: break;
@@ -76,7 +81,10 @@ void PluginInstance::ConnectPort(uint32_t index, void* data) {
   switch (port.role) {
     case PortRole::AudioIn: audioIn_[port.channel] = static_cast<const float*>(data); break;
     case PortRole::AudioOut: audioOut_[port.channel] = static_cast<float*>(data); break;
-    default: control_[index] = static_cast<float*>(data); break;
+    default:
+      control_[index] = static_cast<float*>(data);
+      if (inputOfPort_[index] >= 0) inputs_[inputOfPort_[index]].control = data != nullptr ? control_[index] : &kUnconnected;
+      break;
   }
 }
 
@@ -102,16 +110,14 @@ void PluginInstance::Run(uint32_t frames) {
 }
 
 void PluginInstance::ReadPorts() {
-  for (int i = 0; i < inputCount_; ++i) {
-    const InputPort& port = inputs_[i];
-    if (control_[port.index] == nullptr) continue;
-    const float x = *control_[port.index];
-    if (!std::isfinite(x) || x == lastSeen_[port.index]) continue;
-    lastSeen_[port.index] = x;
-    if (port.role == PortRole::Dither) {
+  for (InputPort *port = inputs_, *const end = inputs_ + inputCount_; port != end; ++port) {
+    const float x = *port->control;
+    if (x == port->lastSeen || !std::isfinite(x)) continue;
+    port->lastSeen = x;
+    if (port->role == PortRole::Dither) {
       ditherOn_ = x > 0.0f;
-    } else if (const auto v = WordOfPortValue(port.word, x)) {
-      ChangeWord(port.word, *v);
+    } else if (const auto v = WordOfPortValue(port->word, x)) {
+      ChangeWord(port->word, *v);
     }
   }
 }
@@ -263,10 +269,9 @@ bool PluginInstance::RestoreText(std::span<const uint8_t> text, PresetStatus& st
   ChangeWord(bypass, r.bypass);
   // The ports' present values count as seen: the restored settings stand
   // until a port changes.
-  for (int k = 0; k < kPortCount; ++k) {
-    const PortRole role = PortAt(k).role;
-    if ((role == PortRole::Word || role == PortRole::Enabled) && control_[k] != nullptr && std::isfinite(*control_[k]))
-      lastSeen_[k] = *control_[k];
+  for (int i = 0; i < inputCount_; ++i) {
+    InputPort& port = inputs_[i];
+    if (port.role != PortRole::Dither && std::isfinite(*port.control)) port.lastSeen = *port.control;
   }
   wantedQuality_.store(r.hq, std::memory_order_relaxed);
   if (starting_) {

@@ -94,15 +94,17 @@ class PluginInstance {
   const float* audioIn_[2] = {};
   float* audioOut_[2] = {};
   float* control_[kPortCount] = {};
-  float lastSeen_[kPortCount];
-  // The control inputs as (port, role, word), and the outputs' ports.
+  // The control inputs with their connections and the values last taken
+  // from them (NaN: none yet), and the outputs' ports.
   struct InputPort {
-    int index;
+    const float* control;  // never null: an unconnected port reads NaN
+    float lastSeen;
     PortRole role;
     int word;
   };
   InputPort inputs_[kPortCount];
   int inputCount_ = 0;
+  int inputOfPort_[kPortCount];  // index into inputs_, or -1
   int meterPort_[2] = {-1, -1};
   int latencyPort_ = -1;
   bool settingsChanged_ = true;  // a word applied since settings_ was taken
