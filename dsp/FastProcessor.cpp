@@ -62,8 +62,12 @@ void LoadHistory(const ProcessState& st, __m128d* z) {
 
 void StoreHistory(ProcessState& st, const __m128d* z, uint32_t writes) {
   const uint32_t p = (static_cast<uint32_t>(st.ringPosition) + writes % kHistory) % kHistory;
-  std::memcpy(st.ring + p, z, (kHistory - p) * sizeof(__m128d));
-  std::memcpy(st.ring, z + (kHistory - p), p * sizeof(__m128d));
+  // Only the newest entries differ from what the ring holds already.
+  const uint32_t fresh = writes < kHistory ? writes : kHistory;
+  const uint32_t slot = (p + kHistory - fresh) % kHistory;
+  const uint32_t untilEnd = kHistory - slot < fresh ? kHistory - slot : fresh;
+  std::memcpy(st.ring + slot, z + kHistory - fresh, untilEnd * sizeof(__m128d));
+  std::memcpy(st.ring, z + kHistory - fresh + untilEnd, (fresh - untilEnd) * sizeof(__m128d));
   st.ringPosition = static_cast<int>(p);
 }
 
