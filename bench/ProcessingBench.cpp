@@ -5,7 +5,9 @@
 //                              scalar reference in the same run, and their ratio
 //   kv_bench --instructions    instructions per stereo frame of both, counted
 //                              by callgrind (valgrind on PATH), repeatable
-//   kv_bench --sse2            the SSE2 kernels even where AVX is there
+//   kv_bench --sse2            the SSE2 kernels even where AVX is there (the
+//                              instruction counts always use them: callgrind's
+//                              32-bit processor has no AVX)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +152,7 @@ int Main(int argc, char** argv) {
       return Count(argv[i + 1], std::atoi(argv[i + 2]) == 1, argv[i + 3], std::atoi(argv[i + 4]), std::atoi(argv[i + 5]));
     if (arg == "--instructions") {
       instructions = true;
+      UseKernels(Sse2Kernels());
     } else if (arg == "--sse2") {
       UseKernels(Sse2Kernels());
     } else if (arg == "--buffer" && i + 1 < argc) {

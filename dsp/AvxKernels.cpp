@@ -26,19 +26,28 @@ struct QuadTaps {
   __m256d centre;
 };
 
-// Outputs i and i + 1 of the split history: pair k adds the entries at
-// distance 2k from the window's ends, even[i + k] and even[133 + i - k]; the
-// centre tap takes odd[i + 66]. Each lane forms its sum as the ring does:
-// from 0.0, outermost pair first, then the centre.
-inline __m256d TwoOutputs(const QuadTaps& taps, const __m128d* even, const __m128d* odd, uint32_t i) {
-  const double* e = reinterpret_cast<const double*>(even);
-  __m256d sum = _mm256_setzero_pd();
+// Outputs i .. i + 2 kQuads - 1 of the split history, two per register:
+// pair k adds the entries at distance 2k from the window's ends, even[i + k]
+// and even[133 + i - k]; the centre tap takes odd[i + 66]. Each lane forms
+// its sum as the ring does: from 0.0, outermost pair first, then the centre.
+// Three registers at once, so that the sums' additions overlap (four would
+// spill on 32-bit x86).
+template <int kQuads>
+inline void Outputs(const QuadTaps& taps, const __m128d* even, const __m128d* odd, uint32_t i, double* out) {
+  __m256d sum[kQuads];
+#pragma GCC unroll 4
+  for (int q = 0; q < kQuads; ++q) sum[q] = _mm256_setzero_pd();
   for (int k = 0; k < kHalfBandPairs; ++k) {
-    const __m256d pair = _mm256_add_pd(_mm256_loadu_pd(e + 2 * (i + k)), _mm256_loadu_pd(e + 2 * (133 + i - k)));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(pair, taps.side[k]));
+    const double* older = reinterpret_cast<const double*>(even + i + k);
+    const double* newer = reinterpret_cast<const double*>(even + i + 133 - k);
+#pragma GCC unroll 4
+    for (int q = 0; q < kQuads; ++q)
+      sum[q] = _mm256_add_pd(sum[q], _mm256_mul_pd(_mm256_add_pd(_mm256_loadu_pd(older + 4 * q), _mm256_loadu_pd(newer + 4 * q)), taps.side[k]));
   }
-  const __m256d centre = _mm256_loadu_pd(reinterpret_cast<const double*>(odd + i + 66));
-  return _mm256_add_pd(sum, _mm256_mul_pd(centre, taps.centre));
+  const double* centre = reinterpret_cast<const double*>(odd + i + 66);
+#pragma GCC unroll 4
+  for (int q = 0; q < kQuads; ++q)
+    _mm256_storeu_pd(out + 4 * q, _mm256_add_pd(sum[q], _mm256_mul_pd(_mm256_loadu_pd(centre + 4 * q), taps.centre)));
 }
 
 }  // namespace
@@ -58,7 +67,8 @@ void DecimatePairsAvx(const __m128d* z, uint32_t newest, uint32_t count, __m128d
     for (uint32_t m = 0; m < n + kHalfBandPairs - 1; ++m) odd[m] = oldest[2 * m + 1];
     double* o = reinterpret_cast<double*>(out + done);
     uint32_t i = 0;
-    for (; i + 2 <= n; i += 2) _mm256_storeu_pd(o + 2 * i, TwoOutputs(taps, even, odd, i));
+    for (; i + 6 <= n; i += 6) Outputs<3>(taps, even, odd, i, o + 2 * i);
+    for (; i + 2 <= n; i += 2) Outputs<1>(taps, even, odd, i, o + 2 * i);
     if (i < n) {
       // The last single output: the same sums on one pair.
       __m128d sum = _mm_setzero_pd();
