@@ -241,20 +241,31 @@ class SectionSeries {
   __m128d h_[K - 1][3], p_[2];
 };
 
-// The sections in order over n pairs: in series of two (three too where the
-// sixteen registers of x86-64 hold them), a last odd one by itself.
+template <int K>
+inline void RunSeries(const PairSection* sections, __m128d* z, uint32_t n) {
+  SectionSeries<K> series(sections, z, n);
+  series.Run();
+}
+
+// The sections in order over n pairs: in series of two, and where the sixteen
+// registers of x86-64 hold them of four and three; a last odd one by itself.
 inline void RunSectionsOnPairs(const PairSection* sections, int count, __m128d* z, uint32_t n) {
   int i = 0;
+  for (int left = count; left >= 2 && n > 2; left = count - i) {
 #if defined(__x86_64__)
-  if (n > 3 && count % 2 == 1 && count >= 3) {
-    SectionSeries<3> series(sections, z, n);
-    series.Run();
-    i = 3;
-  }
+    if (n > 4 && left >= 4 && left != 5) {
+      RunSeries<4>(sections + i, z, n);
+      i += 4;
+      continue;
+    }
+    if (n > 3 && left % 2 == 1) {
+      RunSeries<3>(sections + i, z, n);
+      i += 3;
+      continue;
+    }
 #endif
-  for (; n > 2 && i + 2 <= count; i += 2) {
-    SectionSeries<2> series(sections + i, z, n);
-    series.Run();
+    RunSeries<2>(sections + i, z, n);
+    i += 2;
   }
   for (; i < count; ++i) RunSectionOnPairs(*sections[i].c, *sections[i].a, *sections[i].b, z, n);
 }
