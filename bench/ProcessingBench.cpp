@@ -5,6 +5,9 @@
 //                              scalar reference in the same run, and their ratio
 //   kv_bench --instructions    instructions per stereo frame of both, counted
 //                              by callgrind (valgrind on PATH), repeatable
+//   kv_bench --sse2            the SSE2 kernels even where AVX is there (the
+//                              instruction counts always use them: callgrind's
+//                              32-bit processor has no AVX)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 
 #include "bench/BenchConfigurations.h"
 #include "dsp/BufferProcessor.h"
+#include "dsp/Kernels.h"
 #include "params/ApplyParameter.h"
 #include "params/OfflineEnvironment.h"
 
@@ -148,12 +152,15 @@ int Main(int argc, char** argv) {
       return Count(argv[i + 1], std::atoi(argv[i + 2]) == 1, argv[i + 3], std::atoi(argv[i + 4]), std::atoi(argv[i + 5]));
     if (arg == "--instructions") {
       instructions = true;
+      UseKernels(Sse2Kernels());
+    } else if (arg == "--sse2") {
+      UseKernels(Sse2Kernels());
     } else if (arg == "--buffer" && i + 1 < argc) {
       buffer = static_cast<uint32_t>(std::atoi(argv[++i]));
     } else if (arg == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: kv_bench [--instructions] [--seconds S] [--buffer FRAMES]\n");
+      std::fprintf(stderr, "usage: kv_bench [--instructions] [--sse2] [--seconds S] [--buffer FRAMES]\n");
       return 2;
     }
   }
@@ -161,7 +168,8 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "kv_bench: --buffer takes 1..65536 frames, --seconds a positive time\n");
     return 2;
   }
-  std::printf("%s per stereo frame, 48 kHz, %u-frame buffers\n", instructions ? "instructions" : "ns", buffer);
+  std::printf("%s per stereo frame, 48 kHz, %u-frame buffers, %s kernels\n", instructions ? "instructions" : "ns",
+              buffer, ActiveKernels().name);
   std::printf("%-14s %-4s %10s %10s %7s\n", "configuration", "hq", "fast", "reference", "ratio");
   const uint32_t frames = instructions ? 48000 : static_cast<uint32_t>(seconds * kRate);
   const std::vector<int32_t> input = Noise(frames);

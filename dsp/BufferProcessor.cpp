@@ -35,6 +35,7 @@ uint32_t ProcessBuffer(ProcessState& st, const BufferSettings& s, Dither& dither
                        uint32_t byteCount) {
   if (byteCount == 0) return 0;
   TakeFadeRestarts(st, s.fadeLength);
+  TakeRateSwitch(st, s);
   const bool hq = s.hq == 1;
   const uint32_t frameCount = byteCount / 8;
   int32_t* out = frames;
@@ -94,6 +95,7 @@ void PrepareForStart(ProcessState& st, const int32_t (&modeWords)[8], double tri
   st.trimCurrent = trimTarget;
   st.latencyCount = 0;
   st.latencyLimit = latencyLimit;
+  st.runningHq = -1;
 }
 
 }  // namespace kv

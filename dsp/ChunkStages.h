@@ -69,6 +69,39 @@ inline void RunBand(ProcessState& st, const BufferSettings& s, int band, __m128d
   RunSteadyBand(st, s, band, s.mode[band], z + i, n - i);
 }
 
+// Bands 1..7 over n passes. Consecutive bands that run steadily on both
+// lanes (LR, no fade) go through the chain kernel as one series of sections;
+// any other band runs by itself, after what came before it.
+inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint32_t n) {
+  PairSection series[kStatesPerPath];
+  int count = 0;
+  for (int band = 1; band <= 7; ++band) {
+    const bool steady = st.fadeCounter[band] == 0;
+    if (steady && s.mode[band] == 0) {
+      st.activeMode[band] = 0;
+      continue;
+    }
+    if (steady && s.mode[band] == 1) {
+      st.activeMode[band] = 1;
+      if (band != 1 && band != 7) {
+        const int state = StateIndexOfBand(band);
+        series[count++] = {&s.sections[band], &st.pathA[state], &st.pathB[state]};
+        continue;
+      }
+      const int first = band == 1 ? kB1First : kB7First;
+      const int base = band == 1 ? kB1StateBase : kB7StateBase;
+      series[count++] = {&s.sections[first], &st.pathA[base], &st.pathB[base]};
+      for (int r = 1, repeats = RepeatsOfSlope(band == 1 ? s.b1Slope : s.b7Slope); r <= repeats; ++r)
+        series[count++] = {&s.sections[first + 1], &st.pathA[base + r], &st.pathB[base + r]};
+      continue;
+    }
+    ActiveKernels().runSectionsOnPairs(series, count, z, n);
+    count = 0;
+    RunBand(st, s, band, z, n);
+  }
+  ActiveKernels().runSectionsOnPairs(series, count, z, n);
+}
+
 inline void SelectMonitor(int32_t monitor, __m128d* y, uint32_t n) {
   const __m128d half = _mm_set1_pd(0.5);
   for (uint32_t i = 0; i < n; ++i) {

@@ -6,6 +6,13 @@
 // coefficients of two designs. Writers serialise among themselves on the
 // same counter; the reader never waits for a lock, it only retries a copy
 // that a writer overlapped.
+//
+// Each section also carries what it was designed for: the processing rate
+// (hq) and, for the cut bands, the slope. A redesign for another rate reaches
+// the sections one by one, and the slope word changes before its band's two
+// sections do; the audio thread's held designs (below) take a section only
+// where it matches the others, so a buffer never runs a mix of two rates or
+// of two slopes.
 #pragma once
 
 #include <atomic>
@@ -15,19 +22,34 @@
 
 namespace kv {
 
+// The designs the audio thread runs with, kept between buffers: all nine
+// sections for one rate, each cut band's two sections for one slope.
+struct HeldDesigns {
+  DigitalCoefficients sections[kSectionCount] = {};
+  int32_t hq = -1;  // none held yet
+  int32_t b1Slope = 0, b7Slope = 0;
+};
+
 class CoefficientStore {
  public:
   const FilterSection& Section(int i) const { return sections_[i]; }
-  // Replaces section i, both descriptions, and publishes its digital part.
-  void Store(int i, const FilterSection& s);
+  // Replaces section i, both descriptions, and publishes its digital part
+  // with the rate (hq word) and slope it was designed for.
+  void Store(int i, const FilterSection& s, int32_t hq, int32_t slope = 0);
   // The audio thread's copy of all nine digital descriptions, each whole.
   void Snapshot(DigitalCoefficients (&out)[kSectionCount]) const;
+  // Brings `held` up to date: the rate moves once every section is designed
+  // for it, and a band's sections are taken once they match the held rate
+  // (and each other's slope); until then the band keeps its held sections.
+  void Snapshot(HeldDesigns& held) const;
 
  private:
   struct Published {
     std::atomic<uint32_t> sequence{0};  // odd while a writer is inside
     std::atomic<double> c[5] = {};
+    std::atomic<uint32_t> designedFor{0};  // hq | slope << 1
   };
+  uint32_t Read(int i, DigitalCoefficients& out) const;
   FilterSection sections_[kSectionCount] = {};
   Published published_[kSectionCount];
 };

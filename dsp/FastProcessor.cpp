@@ -62,8 +62,12 @@ void LoadHistory(const ProcessState& st, __m128d* z) {
 
 void StoreHistory(ProcessState& st, const __m128d* z, uint32_t writes) {
   const uint32_t p = (static_cast<uint32_t>(st.ringPosition) + writes % kHistory) % kHistory;
-  std::memcpy(st.ring + p, z, (kHistory - p) * sizeof(__m128d));
-  std::memcpy(st.ring, z + (kHistory - p), p * sizeof(__m128d));
+  // Only the newest entries differ from what the ring holds already.
+  const uint32_t fresh = writes < kHistory ? writes : kHistory;
+  const uint32_t slot = (p + kHistory - fresh) % kHistory;
+  const uint32_t untilEnd = kHistory - slot < fresh ? kHistory - slot : fresh;
+  std::memcpy(st.ring + slot, z + kHistory - fresh, untilEnd * sizeof(__m128d));
+  std::memcpy(st.ring, z + kHistory - fresh + untilEnd, (fresh - untilEnd) * sizeof(__m128d));
   st.ringPosition = static_cast<int>(p);
 }
 
@@ -75,6 +79,7 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
                                                                      uint32_t byteCount) {
   if (byteCount == 0) return 0;
   TakeFadeRestarts(st, s.fadeLength);
+  TakeRateSwitch(st, s);
   const bool hq = s.hq == 1;
   const uint32_t passes = hq ? 2 : 1;
   const uint32_t frameCount = byteCount / 8;
@@ -100,7 +105,7 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     st.ditherPrevRight = w.draws[2 * n + 1];
 
     ConvertInput(frames + 2 * start, n, hq, chunk);
-    for (int band = 1; band <= 7; ++band) RunBand(st, s, band, chunk, passes * n);
+    RunBands(st, s, chunk, passes * n);
 
     uint32_t from = 0;
     for (; from < n && st.latencyCount < st.latencyLimit; ++from) {
@@ -110,7 +115,7 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     __m128d* y = chunk;
     if (hq) {
       // Dropped frames need no decimator output.
-      DecimatePairs(w.z, kHistory + 2 * from, n - from, w.decimated + from);
+      ActiveKernels().decimatePairs(w.z, kHistory + 2 * from, n - from, w.decimated + from);
       std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
       y = w.decimated;
     }

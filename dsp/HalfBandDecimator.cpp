@@ -15,7 +15,6 @@ struct alignas(16) PairTaps {
     centre = _mm_set1_pd(kHalfBandCentreTap);
   }
 };
-const PairTaps kTaps;
 
 constexpr int kSpan = kHalfBandTaps - 1;  // from the oldest entry to the newest
 static_assert(kHalfBandPairs == 67 && kHalfBandCentre == 133, "the assembly below spells out the taps");
@@ -37,7 +36,11 @@ static_assert(kHalfBandPairs == 67 && kHalfBandCentre == 133, "the assembly belo
 
 void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out) {
   const __m128d* q = z + newest;
-  const __m128d* h = kTaps.side;
+  // On the stack beside the outputs, not at a fixed address: the outputs'
+  // stores would alias the taps' loads (the same address bits below 4 KB)
+  // wherever the stack happens to lie, and stall each of them.
+  const PairTaps taps;
+  const __m128d* h = taps.side;
   uint32_t i = 0;
   for (; i + 4 <= count; i += 4, q += 8, out += 4) {
     const __m128d* p = q - kSpan;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "dsp/CoefficientStore.h"
 #include "dsp/HalfBand.h"
 
 namespace kv {
@@ -36,6 +37,9 @@ struct ProcessState {
   double trimCurrent = 0;
   uint32_t ditherPrevLeft = 0, ditherPrevRight = 0;
   uint32_t latencyCount = 0, latencyLimit = 0;
+  // The hq word of the last buffer; -1 after a start.
+  int32_t runningHq = -1;
+  HeldDesigns designs;  // what buffers take their sections, rate and slopes from
   // The half-band rings as left/right pairs, one shared write position.
   alignas(16) double ring[kHalfBandTaps][2] = {};
   int ringPosition = 0;

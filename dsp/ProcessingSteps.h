@@ -112,6 +112,23 @@ inline void TakeFadeRestarts(ProcessState& st, uint32_t fadeLength) {
   }
 }
 
+// A buffer at the other processing rate. The section memories and the
+// decimator's history hold the old rate's signal, which the new designs would
+// ring on (by tens of dB at low band frequencies): they start from rest, the
+// bands that run fade in from their dry input, and the trim takes the rate's
+// doubling at once (exactly, a power of two) where its glide would overshoot.
+inline void TakeRateSwitch(ProcessState& st, const BufferSettings& s) {
+  const int32_t previous = st.runningHq;
+  st.runningHq = s.hq;
+  if (previous == -1 || previous == s.hq) return;
+  for (int i = 0; i < kStatesPerPath; ++i) st.pathA[i] = st.pathB[i] = SectionState{};
+  for (auto& pair : st.ring) pair[0] = pair[1] = 0.0;
+  st.ringPosition = 0;
+  for (int band = 1; band <= 7; ++band)
+    if (s.mode[band] != 0) st.fadeCounter[band] = s.fadeLength;
+  st.trimCurrent = s.hq == 1 ? st.trimCurrent * 2.0 : st.trimCurrent * 0.5;
+}
+
 // The byte count a buffer of `frameCount` frames delivers once `dropped`
 // bytes of it went to the high-quality latency; ends the dropping.
 inline uint32_t DeliveredBytes(ProcessState& st, uint32_t frameCount, uint32_t dropped) {

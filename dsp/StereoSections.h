@@ -7,15 +7,26 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "dsp/FilterSection.h"
+#include "dsp/Kernels.h"
 #include "dsp/ProcessingSteps.h"
 
+// Compiled once per instruction set: a translation unit built for another one
+// names its own (dsp/AvxKernels.cpp), so the linker never takes one
+// instruction set's copy of an inline function for the other's.
+#ifndef KV_INSTRUCTION_SET
+#define KV_INSTRUCTION_SET sse2
+#endif
+
 namespace kv {
+inline namespace KV_INSTRUCTION_SET {
 
 // The coefficients as lane pairs, in the order the section uses them.
 struct alignas(16) PairCoefficients {
   __m128d b0, b1, b2, a1, a2, guard;
+  PairCoefficients() = default;
   explicit PairCoefficients(const DigitalCoefficients& c)
       : b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)), a1(_mm_set1_pd(c.a1)),
         a2(_mm_set1_pd(c.a2)), guard(_mm_set1_pd(kDenormalGuard)) {}
@@ -102,6 +113,163 @@ inline void RunSectionOnLane(const DigitalCoefficients& c, SectionState& s, __m1
   _mm_store_sd(&s.x1, x1), _mm_store_sd(&s.x2, x2), _mm_store_sd(&s.y1, y1), _mm_store_sd(&s.y2, y2);
 }
 
+// K sections in series over a span of n > K pairs, in flight together: at
+// step t section j takes sample t - j, its input the output that section
+// j - 1 gave at the step before, so the sections wait on their own feedback
+// in parallel, not on each other. Every sample still meets every section's
+// operations in the reference's order.
+//
+// In the steady steps the first section reads its inputs from the span
+// itself, which the last overwrites K + 1 samples late; each other section
+// keeps its last three outputs (the next one's inputs), the last its last
+// two. With K = 2 that is five registers: the kernel fits the eight of
+// 32-bit x86. The first K + 1 steps and the last K - 1 run on the sections'
+// whole states.
+template <int K>
+class SectionSeries {
+ public:
+  [[gnu::always_inline]] SectionSeries(const PairSection* sections, __m128d* z, uint32_t n) : z_(z), n_(n) {
+    for (int j = 0; j < K; ++j) {
+      const PairSection& p = sections[j];
+      k_[j] = PairCoefficients(*p.c);
+      a_[j] = p.a, b_[j] = p.b;
+      x1_[j] = _mm_set_pd(p.b->x1, p.a->x1), x2_[j] = _mm_set_pd(p.b->x2, p.a->x2);
+      y1_[j] = _mm_set_pd(p.b->y1, p.a->y1), y2_[j] = _mm_set_pd(p.b->y2, p.a->y2);
+    }
+  }
+
+  [[gnu::always_inline]] inline void Run() {
+    [&]<int... t>(std::integer_sequence<int, t...>) { (FirstStep<t>(), ...); }(std::make_integer_sequence<int, K + 1>{});
+    Condense();
+    __m128d* at = z_ + K + 1;
+    for (__m128d* const end = z_ + n_; end - at >= 6; at += 6) {
+      Step<0>(at), Step<1>(at + 1), Step<2>(at + 2), Step<3>(at + 3), Step<4>(at + 4), Step<5>(at + 5);
+    }
+    for (; at < z_ + n_; ++at) {
+      Step<0>(at);
+      RotateBack();
+    }
+    Expand();
+    [&]<int... d>(std::integer_sequence<int, d...>) { (LastStep<d>(), ...); }(std::make_integer_sequence<int, K - 1>{});
+    for (int j = 0; j < K; ++j) {
+      _mm_storel_pd(&a_[j]->x1, x1_[j]), _mm_storeh_pd(&b_[j]->x1, x1_[j]);
+      _mm_storel_pd(&a_[j]->x2, x2_[j]), _mm_storeh_pd(&b_[j]->x2, x2_[j]);
+      _mm_storel_pd(&a_[j]->y1, y1_[j]), _mm_storeh_pd(&b_[j]->y1, y1_[j]);
+      _mm_storel_pd(&a_[j]->y2, y2_[j]), _mm_storeh_pd(&b_[j]->y2, y2_[j]);
+    }
+  }
+
+ private:
+  // Section j's step on its whole state, taking sample t - j.
+  [[gnu::always_inline]] inline void WholeStep(int j, __m128d e) {
+    const __m128d y = SectionStep<true>(k_[j], e, x1_[j], x2_[j], y1_[j], y2_[j]);
+    x2_[j] = x1_[j], x1_[j] = e, y2_[j] = y1_[j], y1_[j] = y;
+  }
+
+  // Steps 0 .. K: the sections that have a sample yet, on their whole states;
+  // the last one's outputs are stored after the steady steps.
+  template <int t>
+  [[gnu::always_inline]] inline void FirstStep() {
+#pragma GCC unroll 4
+    for (int j = t < K - 1 ? t : K - 1; j >= 0; --j) WholeStep(j, j == 0 ? z_[t] : y1_[j - 1]);
+  }
+
+  // Steps n + d for d = 0 .. K - 2: the sections still behind, and the last
+  // one's output stored at once.
+  template <int d>
+  [[gnu::always_inline]] inline void LastStep() {
+#pragma GCC unroll 4
+    for (int j = K - 1; j > d; --j) WholeStep(j, y1_[j - 1]);
+    z_[n_ + d - (K - 1)] = y1_[K - 1];
+  }
+
+  // The whole states after step K as the steady steps keep them: section
+  // j's third output back is what the next section took as its x2.
+  [[gnu::always_inline]] inline void Condense() {
+    for (int j = 0; j < K - 1; ++j) h_[j][0] = y1_[j], h_[j][1] = y2_[j], h_[j][2] = x2_[j + 1];
+    p_[0] = y1_[K - 1], p_[1] = y2_[K - 1];
+  }
+
+  // And back before the last steps, storing the last section's held outputs.
+  [[gnu::always_inline]] inline void Expand() {
+    x1_[0] = z_[n_ - 1], x2_[0] = z_[n_ - 2];
+    for (int j = 0; j < K - 1; ++j) {
+      y1_[j] = h_[j][0], y2_[j] = h_[j][1];
+      x1_[j + 1] = h_[j][1], x2_[j + 1] = h_[j][2];
+    }
+    y1_[K - 1] = p_[0], y2_[K - 1] = p_[1];
+    z_[n_ - K - 1] = p_[1], z_[n_ - K] = p_[0];
+  }
+
+  // A steady step at z + t, phase r of six: the newest output of a section
+  // replaces its oldest, so the names rotate and every sixth step they are
+  // back in place; h_[j][h1..h3] and p_[p1], p_[p2] from newest to oldest.
+  template <int r>
+  [[gnu::always_inline]] inline void Step(__m128d* at) {
+    constexpr int h1 = (3 - r % 3) % 3, h2 = (h1 + 1) % 3, h3 = (h1 + 2) % 3;
+    constexpr int p1 = r % 2, p2 = 1 - r % 2;
+    const __m128d last = SectionStep<true>(k_[K - 1], h_[K - 2][h1], h_[K - 2][h2], h_[K - 2][h3], p_[p1], p_[p2]);
+    at[-(K + 1)] = p_[p2];
+    p_[p2] = last;
+#pragma GCC unroll 4
+    for (int j = K - 2; j >= 1; --j)
+      h_[j][h3] = SectionStep<true>(k_[j], h_[j - 1][h1], h_[j - 1][h2], h_[j - 1][h3], h_[j][h1], h_[j][h2]);
+#if !defined(__x86_64__)
+    // Read again, not kept from the steps before: the eight registers hold
+    // the state.
+    asm("" : "+r"(at));
+#endif
+    h_[0][h3] = SectionStep<true>(k_[0], at[0], at[-1], at[-2], h_[0][h1], h_[0][h2]);
+  }
+
+  // After a step of phase 0: the names back to phase 0.
+  [[gnu::always_inline]] inline void RotateBack() {
+    for (int j = 0; j < K - 1; ++j) {
+      const __m128d newest = h_[j][2];
+      h_[j][2] = h_[j][1], h_[j][1] = h_[j][0], h_[j][0] = newest;
+    }
+    const __m128d newest = p_[1];
+    p_[1] = p_[0], p_[0] = newest;
+  }
+
+  __m128d* const z_;
+  const uint32_t n_;
+  PairCoefficients k_[K];
+  SectionState* a_[K];
+  SectionState* b_[K];
+  __m128d x1_[K], x2_[K], y1_[K], y2_[K];
+  __m128d h_[K - 1][3], p_[2];
+};
+
+template <int K>
+inline void RunSeries(const PairSection* sections, __m128d* z, uint32_t n) {
+  SectionSeries<K> series(sections, z, n);
+  series.Run();
+}
+
+// The sections in order over n pairs: in series of two, and where the sixteen
+// registers of x86-64 hold them of four and three; a last odd one by itself.
+inline void RunSectionsOnPairs(const PairSection* sections, int count, __m128d* z, uint32_t n) {
+  int i = 0;
+  for (int left = count; left >= 2 && n > 2; left = count - i) {
+#if defined(__x86_64__)
+    if (n > 4 && left >= 4 && left != 5) {
+      RunSeries<4>(sections + i, z, n);
+      i += 4;
+      continue;
+    }
+    if (n > 3 && left % 2 == 1) {
+      RunSeries<3>(sections + i, z, n);
+      i += 3;
+      continue;
+    }
+#endif
+    RunSeries<2>(sections + i, z, n);
+    i += 2;
+  }
+  for (; i < count; ++i) RunSectionOnPairs(*sections[i].c, *sections[i].a, *sections[i].b, z, n);
+}
+
 // (l, r) to (mid, side) = ((l + r) * 0.5, (l - r) * 0.5), and back to
 // (mid + side, mid - side); a difference is the sum with the sign flipped,
 // which gives the same bits.
@@ -123,4 +291,5 @@ inline void FromMidSide(__m128d* z, uint32_t n) {
   }
 }
 
+}  // namespace KV_INSTRUCTION_SET
 }  // namespace kv

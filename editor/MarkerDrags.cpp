@@ -18,14 +18,6 @@ namespace {
 constexpr uint32_t kWidthStepMilliseconds = 120;
 constexpr int kWidthDeadRows = 4;
 
-void SetUp(EditState& s, int p, int32_t value, int32_t maximum, int32_t defaultValue) {
-  s.editedParam = p;
-  s.editValue = value;
-  s.minimum = 0;
-  s.maximum = maximum;
-  s.defaultValue = defaultValue;
-}
-
 }  // namespace
 
 int MarkerAt(Editor& e) {
@@ -49,34 +41,31 @@ void StartMarkerDrag(Editor& e, int band) {
   const int x = a.derived.handleX[band], y = a.derived.handleY[band];
   e.Unlock();
   const LayoutRect& area = LayoutOf(Control::CurveRect);
+  // The edit state of word w's field, then the cursor onto the marker and, a
+  // moment later, held in the drag's strip (client columns and rows, right
+  // and bottom excluded).
+  auto hold = [&](int w, int left, int top, int right, int bottom) {
+    SetUpField(e, w);
+    e.PlaceCursor(x, y);
+    p.Sleep(20);
+    e.ConfineCursorToClient(left, top, right, bottom);
+  };
   if (p.AsyncKeyDown(kVirtualKeyShift)) {
-    const int f = FreqParam(band);
-    SetUp(s, f, a.live.Get(f), Info(f).maximum, Info(f).defaultValue);
+    hold(FreqParam(band), area.left - 5, y - 1, area.right + 5, y + 1);
     s.markerRule = MarkerRule::Frequency;
     s.gesture = Gesture::MarkerDrag;
-    e.PlaceCursor(x, y);
-    p.Sleep(20);
-    e.ConfineCursorToClient(area.left - 5, y - 1, area.right + 5, y + 1);
   } else if (p.AsyncKeyDown(kVirtualKeyControl)) {
-    const bool cut = band == 1 || band == 7;
-    const int w = cut ? (band == 1 ? b1Slope : b7Slope) : WidthParam(band);
-    const int32_t maximum = cut ? (a.live.Get(hq) == 1 ? 3 : 1) : Info(w).maximum;
-    SetUp(s, w, a.live.Get(w), maximum, Info(w).defaultValue);
+    // The cuts' markers drag their slopes.
+    const int w = band == 1 ? b1Slope : band == 7 ? b7Slope : WidthParam(band);
     s.dragStep = DragStep::Width;
-    e.PlaceCursor(x, y);
-    p.Sleep(20);
-    e.ConfineCursorToClient(x - 1, y - 5, x + 1, y + 5);
+    hold(w, x - 1, y - 5, x + 1, y + 5);
     s.widthDragOrigin = y;
     s.gesture = Gesture::WidthDrag;
     WakeDragThread(e);
   } else if (band >= 2 && band <= 6) {
-    const int g = GainParam(band);
-    SetUp(s, g, a.live.Get(g), Info(g).maximum, Info(g).defaultValue);
+    hold(GainParam(band), x - 1, area.top + 1, x + 1, area.bottom - 1);
     s.markerRule = MarkerRule::Gain;
     s.gesture = Gesture::MarkerDrag;
-    e.PlaceCursor(x, y);
-    p.Sleep(20);
-    e.ConfineCursorToClient(x - 1, area.top + 1, x + 1, area.bottom - 1);
   }
 }
 

@@ -147,6 +147,7 @@ void OnRightButtonDown(Editor& e, std::intptr_t l) {
       return;
     case Gesture::MarkerDrag:
       s.editValue = s.defaultValue.load();
+      s.editSlot = e.editorSlot.load();  // no move may have set it since the press
       CommitEditValue(e);
       s.gesture = Gesture::None;
       return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dsp/BufferProcessor.h"
+#include "params/BufferDesigns.h"
 #include "params/ParamTable.h"
 
 namespace kv {
@@ -71,14 +72,10 @@ void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
 
   BufferSettings settings;
   for (int band = 1; band <= 7; ++band) settings.mode[band] = LiveWord(a.live, ModeParam(band));
-  settings.b1Slope = LiveWord(a.live, b1Slope);
-  settings.b7Slope = LiveWord(a.live, b7Slope);
   settings.monitor = LiveWord(a.live, monitor);
-  settings.hq = LiveWord(a.live, hq);
-  settings.trimTarget = a.derived.trimTarget.load(std::memory_order_relaxed);
+  TakeBufferDesigns(a.Params(), settings);
   settings.trimCoefficient = trimCoefficient.load(std::memory_order_relaxed);
   settings.fadeLength = fadeLength.load(std::memory_order_relaxed);
-  a.coefficients.Snapshot(settings.sections);
 
   const uint32_t delivered = FastProcessBuffer(a.process, settings, dither, buffer, bytes);
   a.meter.Measure(buffer, delivered / 8, position,

@@ -106,10 +106,10 @@ void ProcessFloatChunk(ProcessState& st, const BufferSettings& s, Dither* dither
 
   __m128d* const chunk = hq ? w.z + kHistory : w.z;
   ConvertInput(inLeft, inRight, n, hq, chunk);
-  for (int band = 1; band <= 7; ++band) RunBand(st, s, band, chunk, (hq ? 2 : 1) * n);
+  RunBands(st, s, chunk, (hq ? 2 : 1) * n);
   __m128d* y = chunk;
   if (hq) {
-    DecimatePairs(w.z, kHistory, n, w.decimated);
+    ActiveKernels().decimatePairs(w.z, kHistory, n, w.decimated);
     std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
     y = w.decimated;
   }

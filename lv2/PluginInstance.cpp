@@ -12,12 +12,16 @@
 #include "dsp/ProcessingSteps.h"
 #include "lv2/PortMapping.h"
 #include "params/ApplyParameter.h"
+#include "params/BufferDesigns.h"
 #include "params/ParamTable.h"
 
 namespace kv {
 namespace {
 
 constexpr double kMeterFallDbPerSecond = 20.0;
+constexpr uint32_t kMeterFrames = 256;  // the fewest frames between two meter readings
+// What an unconnected control input reads: no value, never taken.
+const float kUnconnected = std::numeric_limits<float>::quiet_NaN();
 
 inline double Toward(double gain, double target, double step) {
   return gain < target ? std::fmin(gain + step, target) : std::fmax(gain - step, target);
@@ -50,7 +54,21 @@ PluginInstance::PluginInstance(uint32_t sampleRate)
     live_.Set(p, Info(p).defaultValue);
     heldMemory_[p] = Info(p).defaultValue;
   }
-  std::fill(std::begin(lastSeen_), std::end(lastSeen_), std::numeric_limits<float>::quiet_NaN());
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortInfo& port = PortAt(k);
+    inputOfPort_[k] = -1;
+    switch (port.role) {
+      case PortRole::Word:
+      case PortRole::Enabled:
+      case PortRole::Dither:
+        inputOfPort_[k] = inputCount_;
+        inputs_[inputCount_++] = {&kUnconnected, std::numeric_limits<float>::quiet_NaN(), port.role, port.word};
+        break;
+      case PortRole::Meter: meterPort_[port.channel] = k; break;
+      case PortRole::Latency: latencyPort_ = k; break;
+      default: break;
+    }
+  }
   ApplyParameter(env_, 0, Params(), -1);
   work_.ClearHistory();
   // Seeded like the module's generator.
@@ -63,7 +81,10 @@ void PluginInstance::ConnectPort(uint32_t index, void* data) {
   switch (port.role) {
     case PortRole::AudioIn: audioIn_[port.channel] = static_cast<const float*>(data); break;
     case PortRole::AudioOut: audioOut_[port.channel] = static_cast<float*>(data); break;
-    default: control_[index] = static_cast<float*>(data); break;
+    default:
+      control_[index] = static_cast<float*>(data);
+      if (inputOfPort_[index] >= 0) inputs_[inputOfPort_[index]].control = data != nullptr ? control_[index] : &kUnconnected;
+      break;
   }
 }
 
@@ -72,9 +93,8 @@ void PluginInstance::Activate() { starting_ = true; }
 void PluginInstance::Run(uint32_t frames) {
   ReadPorts();
   if (starting_) Start();
-  TakeSettings();
+  if (settingsChanged_) TakeSettings();
   if (audioIn_[0] != nullptr && audioIn_[1] != nullptr && audioOut_[0] != nullptr && audioOut_[1] != nullptr) {
-    peak_[0] = peak_[1] = 0.0f;
     for (uint32_t done = 0, n = 0; done < frames; done += n) {
       n = std::min(frames - done, kFloatChunkFrames);
       if (switchPending_ && switchGain_ == 0.0) {
@@ -85,23 +105,19 @@ void PluginInstance::Run(uint32_t frames) {
     }
     UpdateMeters(frames);
   }
-  for (int k = 0; k < kPortCount; ++k)
-    if (PortAt(k).role == PortRole::Latency && control_[k] != nullptr)
-      *control_[k] = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
+  if (latencyPort_ >= 0 && control_[latencyPort_] != nullptr)
+    *control_[latencyPort_] = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
 }
 
 void PluginInstance::ReadPorts() {
-  for (int k = 0; k < kPortCount; ++k) {
-    const PortInfo& port = PortAt(k);
-    const bool input = port.role == PortRole::Word || port.role == PortRole::Enabled || port.role == PortRole::Dither;
-    if (!input || control_[k] == nullptr) continue;
-    const float x = *control_[k];
-    if (!std::isfinite(x) || x == lastSeen_[k]) continue;
-    lastSeen_[k] = x;
-    if (port.role == PortRole::Dither) {
+  for (InputPort *port = inputs_, *const end = inputs_ + inputCount_; port != end; ++port) {
+    const float x = *port->control;
+    if (x == port->lastSeen || !std::isfinite(x)) continue;
+    port->lastSeen = x;
+    if (port->role == PortRole::Dither) {
       ditherOn_ = x > 0.0f;
-    } else if (const auto v = WordOfPortValue(port.word, x)) {
-      ChangeWord(port.word, *v);
+    } else if (const auto v = WordOfPortValue(port->word, x)) {
+      ChangeWord(port->word, *v);
     }
   }
 }
@@ -115,6 +131,7 @@ void PluginInstance::ChangeWord(int p, int32_t v) {
   live_.Set(p, v);
   // Bypass is this instance's crossfade, not the module's.
   if (p != bypass) ApplyParameter(env_, 0, Params(), p);
+  settingsChanged_ = true;
 }
 
 void PluginInstance::RequestQuality(int32_t v) {
@@ -123,6 +140,7 @@ void PluginInstance::RequestQuality(int32_t v) {
     if (live_.Get(hq) != v) {
       live_.Set(hq, v);
       ApplyParameter(env_, 0, Params(), hq);
+      settingsChanged_ = true;
     }
     return;
   }
@@ -138,6 +156,7 @@ void PluginInstance::SwitchQuality(int32_t v) {
 
 void PluginInstance::Start() {
   ApplyParameter(env_, 0, Params(), -1);
+  settingsChanged_ = true;
   const double rate = static_cast<double>(rate_);
   trimCoefficient_ = std::exp(-4.6051702 / (0.02 * rate));
   const uint32_t fade = static_cast<uint32_t>(0.02 * rate);
@@ -158,15 +177,12 @@ void PluginInstance::Start() {
 void PluginInstance::TakeSettings() {
   BufferSettings& s = settings_;
   for (int band = 1; band <= 7; ++band) s.mode[band] = LiveWord(live_, ModeParam(band));
-  s.b1Slope = LiveWord(live_, b1Slope);
-  s.b7Slope = LiveWord(live_, b7Slope);
   s.monitor = LiveWord(live_, monitor);
-  s.hq = LiveWord(live_, hq);
-  s.trimTarget = derived_.trimTarget.load(std::memory_order_relaxed);
+  TakeBufferDesigns(Params(), s);
   s.trimCoefficient = trimCoefficient_;
   s.fadeLength = fadeLength_;
-  coefficients_.Snapshot(s.sections);
   TakeFadeRestarts(process_, fadeLength_);
+  settingsChanged_ = false;
 }
 
 void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
@@ -209,18 +225,21 @@ void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, flo
 }
 
 // Peak meters that fall back slowly, so a host that reads them less often
-// than it runs the plug-in still sees every peak.
+// than it runs the plug-in still sees every peak. They take the peaks of 256
+// frames or more at a time: at small blocks the logarithms would cost more
+// than the filters, and no display follows faster.
 void PluginInstance::UpdateMeters(uint32_t frames) {
-  const double fall = kMeterFallDbPerSecond * frames / rate_;
-  for (int k = 0; k < kPortCount; ++k) {
-    const PortInfo& port = PortAt(k);
-    if (port.role != PortRole::Meter) continue;
-    const int c = port.channel;
+  peakFrames_ += frames;
+  if (peakFrames_ < kMeterFrames) return;
+  const double fall = kMeterFallDbPerSecond * peakFrames_ / rate_;
+  for (int c = 0; c < 2; ++c) {
     const double db = peak_[c] > 0.0f ? 20.0 * std::log10(static_cast<double>(peak_[c])) : kMeterFloorDb;
     const double level = std::fmax(db, meterDb_[c] - fall);
     meterDb_[c] = static_cast<float>(std::fmin(std::fmax(level, kMeterFloorDb), kMeterCeilingDb));
-    if (control_[k] != nullptr) *control_[k] = meterDb_[c];
+    if (meterPort_[c] >= 0 && control_[meterPort_[c]] != nullptr) *control_[meterPort_[c]] = meterDb_[c];
+    peak_[c] = 0.0f;
   }
+  peakFrames_ = 0;
 }
 
 AssignmentRecord PluginInstance::Record() const {
@@ -250,10 +269,9 @@ bool PluginInstance::RestoreText(std::span<const uint8_t> text, PresetStatus& st
   ChangeWord(bypass, r.bypass);
   // The ports' present values count as seen: the restored settings stand
   // until a port changes.
-  for (int k = 0; k < kPortCount; ++k) {
-    const PortRole role = PortAt(k).role;
-    if ((role == PortRole::Word || role == PortRole::Enabled) && control_[k] != nullptr && std::isfinite(*control_[k]))
-      lastSeen_[k] = *control_[k];
+  for (int i = 0; i < inputCount_; ++i) {
+    InputPort& port = inputs_[i];
+    if (port.role != PortRole::Dither && std::isfinite(*port.control)) port.lastSeen = *port.control;
   }
   wantedQuality_.store(r.hq, std::memory_order_relaxed);
   if (starting_) {

@@ -2,7 +2,9 @@
 // assignment's words, designs and processing state, the ports, bypass and
 // quality switching, meters and the saved state as preset text.
 //
-// Port values are read at the start of every run. A word that changed is
+// Port values are read at the start of every run, from ports sorted by role
+// once; the buffer settings are taken again only after a word was applied,
+// and the meters take their peaks every 256 frames or more. A word that changed is
 // applied like an edit in the module: only its band is redesigned, and the
 // coefficients are handed over whole; a channel mode change crossfades. The
 // first run after activation applies the ports and then starts, as the
@@ -92,7 +94,20 @@ class PluginInstance {
   const float* audioIn_[2] = {};
   float* audioOut_[2] = {};
   float* control_[kPortCount] = {};
-  float lastSeen_[kPortCount];
+  // The control inputs with their connections and the values last taken
+  // from them (NaN: none yet), and the outputs' ports.
+  struct InputPort {
+    const float* control;  // never null: an unconnected port reads NaN
+    float lastSeen;
+    PortRole role;
+    int word;
+  };
+  InputPort inputs_[kPortCount];
+  int inputCount_ = 0;
+  int inputOfPort_[kPortCount];  // index into inputs_, or -1
+  int meterPort_[2] = {-1, -1};
+  int latencyPort_ = -1;
+  bool settingsChanged_ = true;  // a word applied since settings_ was taken
 
   bool starting_ = true;
   bool ditherOn_ = false;
@@ -104,6 +119,7 @@ class PluginInstance {
   // high-quality mode after the delayed inputs.
   float dryLine_[2][kHqLatencyFrames + kFloatChunkFrames] = {};
   float peak_[2] = {};
+  uint32_t peakFrames_ = 0;  // the frames peak_ covers
   float meterDb_[2] = {kMeterFloorDb, kMeterFloorDb};
 };
 

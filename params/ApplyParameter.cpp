@@ -18,8 +18,9 @@ constexpr int kGraphMiddle = 108;
 
 void ComputeTrimTarget(AssignmentParams a) {
   double m = LiveWord(a.live, hq) == 1 ? 2.0 : 1.0;
-  a.derived.trimTarget.store(std::exp((55 - LiveWord(a.live, trim)) * 0.25 * 0.115129254) * m,
-                             std::memory_order_relaxed);
+  const double level = std::exp((55 - LiveWord(a.live, trim)) * 0.25 * 0.115129254);
+  a.derived.trimLevel.store(level, std::memory_order_relaxed);
+  a.derived.trimTarget.store(level * m, std::memory_order_relaxed);
 }
 
 void ComputeGain(AssignmentParams a, int band) {
@@ -136,16 +137,17 @@ void DesignBand(uint32_t sampleRate, AssignmentParams a, int band) {
     return;
   }
   // The processing rate, formed in 32-bit unsigned arithmetic.
-  const uint32_t rate = LiveWord(a.live, hq) == 1 ? sampleRate * 2u : sampleRate;
+  const int32_t highQuality = LiveWord(a.live, hq);
+  const uint32_t rate = highQuality == 1 ? sampleRate * 2u : sampleRate;
   const double fs = static_cast<double>(rate);
   const DerivedValues& d = a.derived;
   CoefficientStore& store = a.coefficients;
   if (band == 1 || band == 7) {
-    CutSections cut = band == 1 ? DesignHighPass(LiveWord(a.live, b1Slope), d.bandFreqHz[1], fs)
-                                : DesignLowPass(LiveWord(a.live, b7Slope), d.bandFreqHz[7], fs);
+    const int32_t slope = LiveWord(a.live, band == 1 ? b1Slope : b7Slope);
+    CutSections cut = band == 1 ? DesignHighPass(slope, d.bandFreqHz[1], fs) : DesignLowPass(slope, d.bandFreqHz[7], fs);
     int first = band == 1 ? kB1First : kB7First;
-    store.Store(first, cut.first);
-    store.Store(first + 1, cut.repeated);
+    store.Store(first, cut.first, highQuality, slope);
+    store.Store(first + 1, cut.repeated, highQuality, slope);
     return;
   }
   const bool peak = band == 4 || LiveWord(a.live, TypeParam(band)) == 1;
@@ -157,7 +159,7 @@ void DesignBand(uint32_t sampleRate, AssignmentParams a, int band) {
     s = DesignLowShelf(d.bandGainDb[band], d.bandFreqHz[band], d.bandWidth[band], fs);
   else
     s = DesignHighShelf(d.bandGainDb[band], d.bandFreqHz[band], d.bandWidth[band], fs);
-  store.Store(section, s);
+  store.Store(section, s, highQuality);
 }
 
 }  // namespace kv

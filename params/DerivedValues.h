@@ -14,6 +14,9 @@ struct HandleRect {
 
 struct DerivedValues {
   std::atomic<double> trimTarget{0.0};
+  // The trim factor before the high-quality doubling: a buffer doubles it by
+  // the rate its designs are for, so trim and designs never disagree.
+  std::atomic<double> trimLevel{0.0};
   double bandFreqHz[8] = {};  // bands 1..7
   double bandGainDb[8] = {};  // bands 2..6
   double bandWidth[8] = {};   // bands 2..6

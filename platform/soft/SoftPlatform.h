@@ -220,8 +220,8 @@ class SoftPlatform : public Platform {
   void SetModuleFileName(const char* path);
   // The calling thread becomes the clock's driver (see SoftClock).
   void UseVirtualClock(uint32_t start) { clock_->UseVirtualTime(start); }
-  // Driver: moves the virtual clock on, delivering the input due meanwhile
-  // and letting sleeping threads run, without dispatching.
+  // Driver: time passes as when the window thread sleeps: sleeping threads
+  // run, input waits until the thread next looks at its queue.
   void AdvanceClock(uint32_t milliseconds);
   uint64_t ClockTime() const { return clock_->NowLong(); }
   void SetKeyDown(int virtualKey, bool down);
@@ -234,8 +234,8 @@ class SoftPlatform : public Platform {
   bool QuitRequested() const;
 
   // --- Scripted input -------------------------------------------------------------
-  // Input arrives at its time on the virtual clock, in the order queued; on
-  // the real clock, or when its time has passed, at the next step.
+  // Input arrives at its time on the virtual clock (input of one time in the
+  // order queued); on the real clock, or when its time has passed, at once.
   void QueueInput(const Input& input);
   // What the window system does when the user acts: the cursor moves
   // through its confinement (or drags a window being moved), button and key

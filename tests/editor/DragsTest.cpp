@@ -2,6 +2,7 @@
 // window thread does meanwhile, played on the virtual clock.
 #include <gtest/gtest.h>
 
+#include "editor/Layout.h"
 #include "params/ParamTable.h"
 #include "tests/editor/ScriptedEditor.h"
 
@@ -218,6 +219,27 @@ TEST(WindowMove, APressOnNothingDragsTheWindow) {
   EXPECT_EQ(after.left - before.left, 50);
   EXPECT_EQ(after.top - before.top, 50);
   EXPECT_TRUE(e.host.codes.empty());
+}
+
+// A switched control shows its bitmap copied from (0, 0); switched back, the skin.
+TEST(Redraw, ASwitchedButtonShowsItsBitmapAndTheSkinAgain) {
+  ScriptedEditor e;
+  SoftPlatform& desktop = e.host.desktop();
+  const DrawingResources& r = e.host.module().resources;
+  const LayoutRect& button = BandButton(2);
+  auto shows = [&](const platform::SoftBitmap& picture, int fromX, int fromY) {
+    const platform::SoftBitmap window = desktop.WindowPixels(e.host.module().editor.window);
+    for (int y = 0; y < button.Height(); ++y)
+      for (int x = 0; x < button.Width(); ++x)
+        if (window.Pixel(button.left + x, button.top + y) != picture.Pixel(fromX + x, fromY + y)) return false;
+    return true;
+  };
+  ASSERT_EQ(e.Play("click left 140 220"), "");
+  EXPECT_TRUE(shows(desktop.BitmapPixels(r.bitmaps[kLRButtonBit]), 0, 0));
+  ASSERT_EQ(e.Play("click right 140 220"), "");
+  EXPECT_TRUE(shows(desktop.BitmapPixels(r.bitmaps[kLButtonBit]), 0, 0));
+  ASSERT_EQ(e.Play("click left 140 220"), "");
+  EXPECT_TRUE(shows(desktop.BitmapPixels(r.bitmaps[kMainBit]), button.left, button.top));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 //   requantised here with the module's draws, is within one 24-bit step of
 //   the module's samples (the float output is rounded to 24 mantissa bits);
 // - the plug-in's instance with its dither on and seeded like the module:
-//   its output is the module's, sample for sample.
+//   its output is the module's, sample for sample, with each kernel table.
 // Every setting names hq: a new assignment of the module takes it on at
 // rates up to 50 kHz. In high-quality mode the module drops its first 67 frames and the
 // plug-in delays instead, so the plug-in's frame i + 67 is the module's i.
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "dsp/Dither.h"
+#include "dsp/Kernels.h"
 #include "dsp/ProcessingSteps.h"
 #include "lv2/PluginInstance.h"
 #include "lv2/PortMapping.h"
@@ -129,39 +130,46 @@ TEST_P(Lv2Sound, DitheredInstanceIsTheModuleExactly) {
   const std::vector<int32_t> module = ModuleRendering(dir, input);
   if (module.empty()) GTEST_SKIP() << "no 32-bit module build";
 
-  PluginInstance instance(kRate);
-  instance.NoiseSource().Seed(1);
-  float controls[kPortCount] = {};
-  for (int k = 0; k < kPortCount; ++k) {
-    const PortInfo& port = PortAt(k);
-    if (port.role == PortRole::Word)
-      controls[k] = static_cast<float>(PortValueOfWord(port.word, Info(port.word).defaultValue));
-    if (port.role == PortRole::Enabled || port.role == PortRole::Dither) controls[k] = 1.0f;
-    if (port.role != PortRole::AudioIn && port.role != PortRole::AudioOut) instance.ConnectPort(k, &controls[k]);
+  const Kernels& before = ActiveKernels();
+  for (const Kernels* kernels : {&Sse2Kernels(), AvxKernels()}) {
+    if (kernels == nullptr || (kernels == AvxKernels() && !DetectCpu().avx)) continue;
+    SCOPED_TRACE(kernels->name);
+    UseKernels(*kernels);
+    PluginInstance instance(kRate);
+    instance.NoiseSource().Seed(1);
+    float controls[kPortCount] = {};
+    for (int k = 0; k < kPortCount; ++k) {
+      const PortInfo& port = PortAt(k);
+      if (port.role == PortRole::Word)
+        controls[k] = static_cast<float>(PortValueOfWord(port.word, Info(port.word).defaultValue));
+      if (port.role == PortRole::Enabled || port.role == PortRole::Dither) controls[k] = 1.0f;
+      if (port.role != PortRole::AudioIn && port.role != PortRole::AudioOut) instance.ConnectPort(k, &controls[k]);
+    }
+    for (const auto& [p, v] : test::ParseWords(GetParam().words))
+      controls[PortOfWord(p)] = static_cast<float>(PortValueOfWord(p, v));
+    const std::vector<float> in = test::ToFloat(input);
+    std::vector<float> l(kFrames), r(kFrames);
+    for (size_t f = 0; f < kFrames; ++f) {
+      l[f] = in[2 * f];
+      r[f] = in[2 * f + 1];
+    }
+    instance.Activate();
+    for (size_t done = 0; done < kFrames; done += 1000) {
+      instance.ConnectPort(0, l.data() + done);
+      instance.ConnectPort(1, r.data() + done);
+      instance.ConnectPort(2, l.data() + done);
+      instance.ConnectPort(3, r.data() + done);
+      instance.Run(1000);
+    }
+    const size_t offset = Offset();
+    size_t differing = 0;
+    for (size_t f = offset; f < kFrames; ++f) {
+      differing += static_cast<int32_t>(l[f] * 8388608.0f) != module[2 * (f - offset)];
+      differing += static_cast<int32_t>(r[f] * 8388608.0f) != module[2 * (f - offset) + 1];
+    }
+    EXPECT_EQ(differing, 0u);
   }
-  for (const auto& [p, v] : test::ParseWords(GetParam().words))
-    controls[PortOfWord(p)] = static_cast<float>(PortValueOfWord(p, v));
-  const std::vector<float> in = test::ToFloat(input);
-  std::vector<float> l(kFrames), r(kFrames);
-  for (size_t f = 0; f < kFrames; ++f) {
-    l[f] = in[2 * f];
-    r[f] = in[2 * f + 1];
-  }
-  instance.Activate();
-  for (size_t done = 0; done < kFrames; done += 1000) {
-    instance.ConnectPort(0, l.data() + done);
-    instance.ConnectPort(1, r.data() + done);
-    instance.ConnectPort(2, l.data() + done);
-    instance.ConnectPort(3, r.data() + done);
-    instance.Run(1000);
-  }
-  const size_t offset = Offset();
-  size_t differing = 0;
-  for (size_t f = offset; f < kFrames; ++f) {
-    differing += static_cast<int32_t>(l[f] * 8388608.0f) != module[2 * (f - offset)];
-    differing += static_cast<int32_t>(r[f] * 8388608.0f) != module[2 * (f - offset) + 1];
-  }
-  EXPECT_EQ(differing, 0u);
+  UseKernels(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, Lv2Sound, ::testing::ValuesIn(kSettings),

@@ -3,50 +3,70 @@
 // ThreadSanitizer: the audio side must never see a torn design or race.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
 
 #include "dsp/BufferProcessor.h"
 #include "params/ApplyParameter.h"
+#include "params/BufferDesigns.h"
 #include "params/OfflineEnvironment.h"
 #include "params/ParamTable.h"
 
 namespace kv {
 namespace {
 
-TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
+// One assignment's parameter side and processing state at 48 kHz, with the
+// default words.
+struct Core {
   ParamBlock live;
-  for (int p = 0; p < kParamCount; ++p) live.Set(p, Info(p).defaultValue);
   DerivedValues derived;
   CoefficientStore coefficients;
   ProcessState process;
   AssignmentParams a{live, derived, coefficients, process};
-  OfflineEnvironment env(48000, 1);
+  OfflineEnvironment env{48000, 1};
+  Core() {
+    for (int p = 0; p < kParamCount; ++p) live.Set(p, Info(p).defaultValue);
+  }
+};
+
+// Calls change(0), change(1), ... on its own thread until it is destroyed.
+class Changer {
+ public:
+  template <typename Change>
+  explicit Changer(Change change)
+      : thread_([this, change] {
+          for (int i = 0; !done_.load(std::memory_order_relaxed); ++i) change(i);
+        }) {}
+  ~Changer() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
+  Core core;
+  auto& [live, derived, coefficients, process, a, env] = core;
   ApplyParameter(env, 0, a, -1);
   live.Set(b4Mode, modeLR);
   live.Set(b2Mode, modeM);
   ApplyParameter(env, 0, a, b4Mode);
 
-  std::atomic<bool> done{false};
-  struct JoinOnExit {
-    std::atomic<bool>& done;
-    std::thread thread;
-    ~JoinOnExit() {
-      done = true;
-      thread.join();
-    }
-  } changer{done, std::thread([&] {
-    for (int i = 0; !done.load(std::memory_order_relaxed); ++i) {
-      live.Set(b4Gain, i % 145);
-      ApplyParameter(env, 0, a, b4Gain);
-      live.Set(b4Freq, (i * 37) % 365);
-      ApplyParameter(env, 0, a, b4Freq);
-      live.Set(b2Mode, i % 6);
-      ApplyParameter(env, 0, a, b2Mode);
-    }
-  })};
+  Changer changer([&](int i) {
+    live.Set(b4Gain, i % 145);
+    ApplyParameter(env, 0, a, b4Gain);
+    live.Set(b4Freq, (i * 37) % 365);
+    ApplyParameter(env, 0, a, b4Freq);
+    live.Set(b2Mode, i % 6);
+    ApplyParameter(env, 0, a, b2Mode);
+  });
 
   Dither dither;
   dither.Seed(1);
@@ -64,6 +84,97 @@ TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
     // Retuning a +18 dB peak every few samples rings, but only a torn or
     // unstable design would run away towards the 32-bit limits.
     for (int32_t x : buffer) ASSERT_LT(std::abs(x), 1 << 28);
+  }
+}
+
+// The steps of a redesign for the other rate as the audio thread may see
+// them between two buffers: the rate word moved but nothing redesigned, one
+// band redesigned for the new rate, a slope redesigned halfway, all done.
+TEST(Concurrency, BuffersTakeDesignsOfOneRateAndOneSlopeOnly) {
+  Core core;
+  auto& [live, derived, coefficients, process, a, env] = core;
+  ApplyParameter(env, 0, a, -1);
+  BufferSettings s;
+  TakeBufferDesigns(a, s);
+  const BufferSettings atBaseRate = s;
+
+  live.Set(hq, 1);
+  live.Set(b4Freq, 200);
+  DesignBand(48000, a, 4);
+  TakeBufferDesigns(a, s);
+  EXPECT_EQ(s.hq, 0);
+  EXPECT_EQ(s.trimTarget, 1.0);
+  EXPECT_EQ(s.sections[kB4], atBaseRate.sections[kB4]) << "a design for the other rate";
+
+  ApplyParameter(env, 0, a, hq);
+  TakeBufferDesigns(a, s);
+  EXPECT_EQ(s.hq, 1);
+  EXPECT_EQ(s.trimTarget, derived.trimTarget.load());
+  EXPECT_EQ(s.trimTarget, 2.0);
+  for (int i = 0; i < kSectionCount; ++i) EXPECT_EQ(s.sections[i], coefficients.Section(i).digital) << i;
+
+  const BufferSettings atTwelve = s;
+  live.Set(b7Slope, 3);
+  FilterSection first = coefficients.Section(kB7First);
+  first.digital.b0 = 0.5;
+  coefficients.Store(kB7First, first, 1, 3);  // the repeated section not yet
+  TakeBufferDesigns(a, s);
+  EXPECT_EQ(s.b7Slope, 1);
+  EXPECT_EQ(s.sections[kB7First], atTwelve.sections[kB7First]);
+  ApplyParameter(env, 0, a, b7Slope);
+  TakeBufferDesigns(a, s);
+  EXPECT_EQ(s.b7Slope, 3);
+  EXPECT_EQ(s.sections[kB7Repeated], coefficients.Section(kB7Repeated).digital);
+}
+
+// HQ switched on another thread every millisecond or so while the cut
+// slopes change: every setting visited passes a sine at unity gain (peaks
+// and shelves at 0 dB, the cuts far from it), and a start from rest at most
+// doubles it, so twice the input's amplitude bounds every output sample.
+// Carrying section memories or the decimator's history across the rate
+// change, a design for the other rate, a slope's sections mixed with the
+// other slope's, or the trim's doubling out of step with the rate go far
+// beyond.
+TEST(Concurrency, SwitchingHighQualityWhileDesignsChangeStaysBounded) {
+  using Processor = uint32_t (*)(ProcessState&, const BufferSettings&, Dither&, int32_t*, uint32_t);
+  for (const Processor process : {&ProcessBuffer, &FastProcessBuffer}) {
+    Core core;
+    auto& [live, derived, coefficients, state, a, env] = core;
+    live.Set(hq, 1);
+    int32_t modes[8] = {};
+    for (int band = 1; band <= 7; ++band) live.Set(ModeParam(band), modes[band] = modeLR);
+    ApplyParameter(env, 0, a, -1);
+    PrepareForStart(state, modes, derived.trimTarget.load(), 536);
+
+    Changer switcher([&](int i) {
+      live.Set(hq, 1 - live.Get(hq));
+      ApplyParameter(env, 0, a, hq);
+      // Steep slopes exist at the doubled rate only.
+      live.Set(b1Slope, live.Get(hq) == 1 ? i % 4 : i % 2);
+      ApplyParameter(env, 0, a, b1Slope);
+      live.Set(b7Slope, live.Get(hq) == 1 ? (i / 3) % 4 : (i / 3) % 2);
+      ApplyParameter(env, 0, a, b7Slope);
+      std::this_thread::sleep_for(std::chrono::microseconds(700 + 300 * (i % 3)));
+    });
+
+    constexpr double kAmplitude = 1e6;
+    Dither dither;
+    dither.Seed(1);
+    std::vector<int32_t> buffer(2 * 256);
+    int32_t loudest = 0;
+    for (int b = 0; b < 1500; ++b) {
+      for (size_t i = 0; i < buffer.size(); i += 2)
+        buffer[i] = buffer[i + 1] =
+            static_cast<int32_t>(std::lround(kAmplitude * std::sin(0.05 * static_cast<double>(i / 2 + b * 256))));
+      BufferSettings s;
+      for (int band = 1; band <= 7; ++band) s.mode[band] = LiveWord(live, ModeParam(band));
+      TakeBufferDesigns(a, s);
+      s.trimCoefficient = std::exp(-4.6051702 / (0.02 * 48000));
+      s.fadeLength = 1920;
+      const uint32_t delivered = process(state, s, dither, buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
+      for (uint32_t i = 0; i < delivered / 4; ++i) loudest = std::max(loudest, std::abs(buffer[i]));
+    }
+    EXPECT_LE(loudest, 2 * kAmplitude) << (process == &ProcessBuffer ? "reference" : "fast path");
   }
 }
 

@@ -156,7 +156,7 @@ TEST(Processing, SwitchingABandFadesOver20msBothWays) {
   EXPECT_EQ(rig.host.module().fadeLength.load(), 960u);
   FilterSection half = a.coefficients.Section(kB4);
   half.digital = {0.5, 0, 0, 0, 0};
-  a.coefficients.Store(kB4, half);
+  a.coefficients.Store(kB4, half, a.live.Get(hq));
   const int32_t x = 1 << 20;
   std::vector<int32_t> v(2 * 1000, x);
   rig.host.module().slots[rig.slot].live.Set(b4Mode, 1);

@@ -1,10 +1,12 @@
 // The fast buffer processor against the reference, bit for bit: the samples,
 // the delivered byte counts, the whole processing state and the noise
 // source's position after every buffer, over configurations whose settings
-// change at random between buffers of 1 to 4096 frames.
+// change at random between buffers of 1 to 4096 frames, with every kernel
+// table the build has.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -13,6 +15,7 @@
 
 #include "dsp/BufferProcessor.h"
 #include "dsp/FilterDesign.h"
+#include "dsp/Kernels.h"
 
 namespace kv {
 namespace {
@@ -204,13 +207,41 @@ class Rig {
   Dither referenceNoise_, fastNoise_;
 };
 
+// Puts the table in use back when a test ends.
+struct KernelChoice {
+  const Kernels& before = ActiveKernels();
+  ~KernelChoice() { UseKernels(before); }
+};
+
 TEST(FastPath, EqualsTheReferenceBitForBitWhateverChangesBetweenBuffers) {
-  for (const Config& c : kConfigs)
-    for (uint32_t seed : {1u, 2u}) {
-      Rig rig(c, seed);
-      for (int buffer = 0; buffer < 40; ++buffer)
-        if (!rig.Buffer(buffer)) return;
+  KernelChoice restore;
+  for (const Kernels* kernels : {&Sse2Kernels(), AvxKernels()}) {
+    if (kernels == nullptr) continue;
+    if (kernels == AvxKernels() && !DetectCpu().avx) {
+      std::printf("no AVX on this processor: its kernels are not run\n");
+      continue;
     }
+    UseKernels(*kernels);
+    SCOPED_TRACE(kernels->name);
+    for (const Config& c : kConfigs)
+      for (uint32_t seed : {1u, 2u}) {
+        Rig rig(c, seed);
+        for (int buffer = 0; buffer < 40; ++buffer)
+          if (!rig.Buffer(buffer)) return;
+      }
+  }
+}
+
+TEST(Kernels, DispatchTakesSse2WithoutAvxAndAvxWhereTheBuildAndProcessorHaveIt) {
+  CpuFeatures masked = DetectCpu();
+  masked.avx = false;
+  EXPECT_EQ(&ChooseKernels(masked), &Sse2Kernels());
+  const CpuFeatures withAvx{.avx = true};
+  EXPECT_EQ(&ChooseKernels(withAvx), AvxKernels() != nullptr ? AvxKernels() : &Sse2Kernels());
+  EXPECT_EQ(&ActiveKernels(), &ChooseKernels(DetectCpu()));
+#if !defined(_WIN32)
+  EXPECT_NE(AvxKernels(), nullptr) << "the Linux builds carry the AVX kernels";
+#endif
 }
 
 }  // namespace

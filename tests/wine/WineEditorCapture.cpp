@@ -11,18 +11,15 @@
 #include <cstring>
 
 #include "host/FxPlugInInfo.h"
+#include "tests/wine/WineTestSupport.h"
 
 namespace {
 
+using kv::wine::Export;
 using FxInitFn = char*(__stdcall*)(kv::FxPlugInInfo*);
 using FxMainHandlerFn = int32_t(__stdcall*)(int32_t);
 
 LRESULT CALLBACK HostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
-
-template <typename Fn>
-Fn Export(HMODULE dll, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
 
 bool Fail(const char* what, const char* detail) {
   std::fprintf(stderr, "wine_editor_capture: %s%s%s\n", what, detail[0] != 0 ? ": " : "", detail);
@@ -171,25 +168,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = HostProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "KvCaptureHost";
-  RegisterClassA(&wc);
-  const HWND hostWindow = CreateWindowExA(0, "KvCaptureHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                                          nullptr, nullptr, wc.hInstance, nullptr);
-
-  // As kvhost hosts the Linux module: 48 kHz, the same return and output
-  // channels, the host's dialog font.
+  const HWND hostWindow = kv::wine::CreateHostWindow("KvCaptureHost", HostProc);
+  // As kvhost hosts the Linux module, so the two pictures can be compared.
   static kv::FxPlugInInfo info;
   static uint8_t chunk[kv::kChunkBufferBytes];
-  info.hostWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hostWindow));
-  info.hostFont = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetStockObject(DEFAULT_GUI_FONT)));
-  info.firstReturnChannel = 24;
-  info.firstOutputChannel = 32;
-  info.sampleRate = 48000;
-  info.chunkBuffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(chunk));
-  info.instanceId = 1;
+  kv::wine::FillKvhostRecord(info, hostWindow, chunk);
   init(&info);
 
   bool ok = true;

@@ -1,10 +1,11 @@
 // The real DLL's editor under Wine, driven with the window system's own
 // input (SendInput) the way a user's mouse drives it, and checked through
 // the settings chunk the module writes for the host: a click on a band
-// button, a wheel turn on a field, a held field drag whose steps reach the
-// host window from the drag thread, a right press during it, a value list
-// answered from the keyboard, the About box from the Options menu closed by
-// a press that does nothing else, and a shutdown in the middle of a held drag.
+// button, a wheel turn on a field, a marker drag, a held field drag whose
+// steps reach the host window from the drag thread, a right press during
+// it, the window moved by a press on no control, a value list answered from
+// the keyboard, the About box from the Options menu closed by a press that
+// does nothing else, and a shutdown in the middle of a held drag.
 //   wine_editor_input DLL
 #include <windows.h>
 
@@ -14,9 +15,11 @@
 #include "host/FxPlugInInfo.h"
 #include "params/ParamBlock.h"
 #include "settings/ChunkReader.h"
+#include "tests/wine/WineTestSupport.h"
 
 namespace {
 
+using kv::wine::Export;
 using FxInitFn = char*(__stdcall*)(kv::FxPlugInInfo*);
 using FxMainHandlerFn = int32_t(__stdcall*)(int32_t);
 
@@ -27,6 +30,44 @@ LRESULT CALLBACK HostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == sawMessage && wp == kv::codeParameterApplied) ++appliedCodes;
   if (msg == sawMessage && (wp == 25 || wp == 26)) ++popupCodes;
   return DefWindowProcA(w, msg, wp, lp);
+}
+
+kv::wine::Checks Check;
+
+// Dispatches everything this thread receives for a while; the drag thread's
+// sends to the host window are served here too.
+void PumpFor(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+void MoveTo(HWND editor, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(editor, &p);
+  SetCursorPos(p.x, p.y);
+  PumpFor(60);
+}
+
+void Send(DWORD flags, DWORD data = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  input.mi.mouseData = data;
+  SendInput(1, &input, sizeof input);
+}
+
+void ClickAt(HWND editor, int x, int y) {
+  MoveTo(editor, x, y);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  Send(MOUSEEVENTF_LEFTUP);
+  PumpFor(300);
 }
 
 void Key(WORD key) {
@@ -65,11 +106,8 @@ DWORD WINAPI OpenAboutAndPressTheGraph(void*) {
   ClientToScreen(editorWindow, &p);
   SetCursorPos(p.x, p.y);
   Sleep(100);
-  INPUT press[2] = {};
-  press[0].type = press[1].type = INPUT_MOUSE;
-  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, press, sizeof press[0]);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  Send(MOUSEEVENTF_LEFTUP);
   return 0;
 }
 
@@ -82,51 +120,15 @@ DWORD WINAPI ChooseThirdItem(void*) {
   return 0;
 }
 
-template <typename Fn>
-Fn Export(HMODULE dll, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
-
-int failures = 0;
-void Check(bool ok, const char* what) {
-  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-  if (!ok) ++failures;
-}
-
-// Dispatches everything this thread receives for a while; the drag thread's
-// sends to the host window are served here too.
-void PumpFor(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < milliseconds) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(5);
-  }
-}
-
-void MoveTo(HWND editor, int x, int y) {
-  POINT p{x, y};
-  ClientToScreen(editor, &p);
-  SetCursorPos(p.x, p.y);
-  PumpFor(60);
-}
-
-void Send(DWORD flags, DWORD data = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  input.mi.mouseData = data;
-  SendInput(1, &input, sizeof input);
-}
-
-void ClickAt(HWND editor, int x, int y) {
-  MoveTo(editor, x, y);
-  Send(MOUSEEVENTF_LEFTDOWN);
+// The user's hand during a window move: the mouse 40 right and 30 down, then released.
+DWORD WINAPI MoveTheHand(LPVOID) {
+  Sleep(300);
+  POINT p{};
+  GetCursorPos(&p);
+  SetCursorPos(p.x + 40, p.y + 30);
+  Sleep(300);
   Send(MOUSEEVENTF_LEFTUP);
-  PumpFor(300);
+  return 0;
 }
 
 struct Host {
@@ -164,22 +166,10 @@ int main(int argc, char** argv) {
   if (init == nullptr || handler == nullptr) return 1;
 
   sawMessage = RegisterWindowMessageA("SawFxExecuteFunction");
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = HostProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "KvInputHost";
-  RegisterClassA(&wc);
-  const HWND hostWindow = CreateWindowExA(0, "KvInputHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                                          nullptr, wc.hInstance, nullptr);
+  const HWND hostWindow = kv::wine::CreateHostWindow("KvInputHost", HostProc);
   static kv::FxPlugInInfo info;
   static uint8_t chunk[kv::kChunkBufferBytes];
-  info.hostWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hostWindow));
-  info.hostFont = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetStockObject(DEFAULT_GUI_FONT)));
-  info.firstReturnChannel = 24;
-  info.firstOutputChannel = 32;
-  info.sampleRate = 48000;
-  info.chunkBuffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(chunk));
-  info.instanceId = 1;
+  kv::wine::FillKvhostRecord(info, hostWindow, chunk);
   init(&info);
   info.cmdSlot = 4;
   info.cmdChannel = 0;
@@ -203,6 +193,16 @@ int main(int argc, char** argv) {
   PumpFor(200);
   Check(host.Word(kv::b2Gain) == 73, "a wheel turn over B2 Gain steps it up once");
 
+  // Band 2's marker (80 Hz, 0.25 dB: column 164, row 105) dragged up to row
+  // 96: +1 dB at 12 pixels a dB.
+  MoveTo(editor, 164, 105);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(100);
+  MoveTo(editor, 164, 96);
+  Send(MOUSEEVENTF_LEFTUP);
+  PumpFor(100);
+  Check(host.Word(kv::b2Gain) == 76, "dragging band 2's marker up sets its gain to 1.00 dB");
+
   // Held in the right half of B4 Freq, then 8 rows below its middle: the drag
   // thread lowers it every 80 ms, each change sent to the host window from
   // that thread; a right press puts the default back.
@@ -221,6 +221,22 @@ int main(int argc, char** argv) {
   Send(MOUSEEVENTF_LEFTUP);
   PumpFor(200);
   Check(host.Word(kv::b4Freq) == 184, "a right press during the drag sets the default, 2k0");
+
+  // A press on no control moves the window with the mouse until the release;
+  // the window system's move loop runs inside the press, so another thread
+  // plays the user's hand meanwhile.
+  RECT before{};
+  GetWindowRect(editor, &before);
+  MoveTo(editor, 300, 10);
+  const HANDLE hand = CreateThread(nullptr, 0, MoveTheHand, nullptr, 0, nullptr);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(1200);
+  WaitForSingleObject(hand, 5000);
+  CloseHandle(hand);
+  RECT after{};
+  GetWindowRect(editor, &after);
+  std::printf("the window moved by %ld, %ld\n", after.left - before.left, after.top - before.top);
+  Check(after.left - before.left == 40 && after.top - before.top == 30, "a press on no control moves the window");
 
   // A press in the left half of B2 Freq opens its list; the keyboard picks
   // the third entry, "18", between the host codes 25 and 26.
@@ -257,5 +273,5 @@ int main(int argc, char** argv) {
   PumpFor(50);
   DestroyWindow(hostWindow);
   FreeLibrary(dll);
-  return failures == 0 ? 0 : 1;
+  return Check.failures == 0 ? 0 : 1;
 }

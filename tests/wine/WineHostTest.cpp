@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/FxPlugInInfo.h"
+#include "tests/wine/WineTestSupport.h"
 
 namespace {
 
@@ -24,16 +25,8 @@ LRESULT CALLBACK HostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, msg, wp, lp);
 }
 
-template <typename Fn>
-Fn Export(HMODULE dll, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
-
-int failures = 0;
-void Check(bool ok, const char* what) {
-  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-  if (!ok) ++failures;
-}
+using kv::wine::Export;
+kv::wine::Checks Check;
 
 }  // namespace
 
@@ -50,13 +43,7 @@ int main(int argc, char** argv) {
   if (!(init && handler && process && position)) return 1;
 
   sawMessage = RegisterWindowMessageA("SawFxExecuteFunction");
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = HostProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "KvTestHost";
-  RegisterClassA(&wc);
-  HWND host = CreateWindowExA(0, "KvTestHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                              nullptr, wc.hInstance, nullptr);
+  HWND host = kv::wine::CreateHostWindow("KvTestHost", HostProc);
   Check(host != nullptr, "the host window exists");
 
   static kv::FxPlugInInfo info;
@@ -105,6 +92,6 @@ int main(int argc, char** argv) {
   handler(1);
   DestroyWindow(host);
   FreeLibrary(dll);
-  std::printf("%d failure(s)\n", failures);
-  return failures == 0 ? 0 : 1;
+  std::printf("%d failure(s)\n", Check.failures);
+  return Check.failures == 0 ? 0 : 1;
 }

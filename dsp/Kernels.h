@@ -1,0 +1,47 @@
+// The kernels that do most of the work, in one table per instruction set:
+// the sections of a series on both lanes, and the half-band decimator. SSE2
+// runs everywhere; the AVX table, built where the platform allows it, gives
+// the same bits (the same operations in the same order, no fused ones) and
+// is chosen once, at load, where the processor and the system support AVX.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "dsp/FilterSection.h"
+#include "dsp/ProcessState.h"
+
+namespace kv {
+
+// A band's section on both lanes: coefficients and the states of paths A
+// (lane 0) and B (lane 1).
+struct PairSection {
+  const DigitalCoefficients* c;
+  SectionState* a;
+  SectionState* b;
+};
+
+struct Kernels {
+  const char* name;
+  // The sections in order over n pairs of z.
+  void (*runSectionsOnPairs)(const PairSection* sections, int count, __m128d* z, uint32_t n);
+  // out[i] for the half-band window of 267 entries that ends at z[newest + 2 i].
+  void (*decimatePairs)(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out);
+};
+
+struct CpuFeatures {
+  bool avx = false;  // the instructions, and the system saving their registers
+};
+
+CpuFeatures DetectCpu();
+const Kernels& ChooseKernels(CpuFeatures features);
+const Kernels& Sse2Kernels();
+const Kernels* AvxKernels();  // null where the build has none
+
+// The table in use: ChooseKernels(DetectCpu()) from the start. Tests and
+// benchmarks may switch it while no buffer runs.
+const Kernels& ActiveKernels();
+void UseKernels(const Kernels& kernels);
+
+}  // namespace kv
