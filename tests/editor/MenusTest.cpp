@@ -103,6 +103,25 @@ TEST(Menus, AnAssignmentRemovedWhileTheListIsOpenIsNotShown) {
   EXPECT_TRUE(SelectedChannels(editor.host).empty());
 }
 
+// The host selects another channel while a value list is open: the choice
+// belongs to an assignment no longer shown and is dropped, rather than
+// written to one and reported as the other's.
+TEST(Menus, AValueChosenAfterTheEditorSwitchedAssignmentIsDropped) {
+  ScriptedEditor editor;
+  const int32_t second = editor.host.Create(25);  // now shown
+  SoftPlatform& desktop = editor.host.desktop();
+  desktop.QueueAnswer({"menu", "70", 0});
+  desktop.SetPromptHook([&](int, bool) { editor.host.Command(15, 0, 0); });  // channel 0: the first
+  desktop.PostMessage(editor.host.module().editor.window, platform::kMsgLeftButtonDown, 0,
+                      platform::PackPosition({100, 290}));
+  desktop.RunFor(10);
+  ASSERT_EQ(editor.host.module().editorSlot, editor.slot);
+  for (int32_t s : {editor.slot, second}) {
+    EXPECT_EQ(editor.host.module().slots[s].live.Get(b2Freq), 64) << s;
+    EXPECT_EQ(editor.host.module().slots[s].stored.Get(b2Freq), 64) << s;
+  }
+}
+
 TEST(Menus, AThirtyFirstAssignmentOpensASecondColumn) {
   ScriptedEditor editor;
   for (int channel = 1; channel <= 30; ++channel) editor.host.Create(channel);
