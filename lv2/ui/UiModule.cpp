@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lv2/PortMapping.h"
+#include "params/ParamTable.h"
 
 namespace kv {
 
@@ -70,6 +71,11 @@ bool UiModule::Open() {
   record_.cmdIndex = 0;  // no anchor window
   record_.cmdTag = kHostTag;
   Command(6, slot_);
+  // The plug-in's own start, for hosts that send no port values before the
+  // first change: the module makes high quality the default at low rates.
+  for (int k = 0; k < kPortCount; ++k)
+    if (HasWord(PortAt(k)) && Shown().live.Get(PortAt(k).word) != Info(PortAt(k).word).defaultValue)
+      SetWord(PortAt(k).word, Info(PortAt(k).word).defaultValue);
   for (int p = 0; p < kParamCount; ++p) portWords_[p] = Shown().live.Get(p);
   desktop_.DispatchPendingMessages();
   return EditorWindow() != 0;

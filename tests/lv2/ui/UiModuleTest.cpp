@@ -39,11 +39,15 @@ struct Writes {
 
 class UiModuleTest : public ::testing::Test {
  protected:
-  // 96 kHz: the copy starts with high quality off, as the plug-in does.
-  UiModule ui{96000};
+  // 48 kHz, where the module starts an assignment with high quality on and
+  // the plug-in with it off: the copy starts as the plug-in does.
+  UiModule ui{48000};
   Writes writes;
 
-  void SetUp() override { ASSERT_TRUE(ui.Open()); }
+  void SetUp() override {
+    ASSERT_TRUE(ui.Open());
+    ASSERT_EQ(ui.Shown().live.Get(hq), 0);
+  }
 
   void Port(const std::string& symbol, float value) { ui.TakePortValue(PortNamed(symbol), value); }
   void Round() { ui.RunMessages(&Writes::Take, &writes); }
