@@ -26,6 +26,8 @@ bool HasWord(const PortInfo& port) { return port.role == PortRole::Word || port.
 }  // namespace
 
 UiModule::UiModule(uint32_t sampleRate) {
+  // The editor sits in the host's window: a press on no control moves nothing.
+  desktop_.KeepWindowsInPlace(true);
   platform::WindowClass host;
   host.name = kHostClass;
   host.procedure = &HostWindowProcedure;

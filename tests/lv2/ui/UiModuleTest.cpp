@@ -181,6 +181,15 @@ TEST_F(UiModuleTest, AHeldFieldDragRunsOnTheDragThreadAndIsWritten) {
   EXPECT_EQ(PortValueOfWord(b4Freq, ui.Shown().live.Get(b4Freq)), writes.last["b4Freq"]);
 }
 
+TEST_F(UiModuleTest, APressOnNoControlLeavesTheEditorInPlace) {
+  const platform::Rect before = ui.Desktop().WindowScreenRect(ui.EditorWindow());
+  Play("move 300 120\ndown left\nmove 900 700\nmove 1000 760\nup left\nclick left 140 220");
+  const platform::Rect after = ui.Desktop().WindowScreenRect(ui.EditorWindow());
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_FLOAT_EQ(writes.last["b2Mode"], 1.0f) << "the next press still hits its control";
+}
+
 TEST_F(UiModuleTest, TheCloseButtonOpensTheEditorAgain) {
   Play("click left 618 13");
   EXPECT_NE(ui.EditorWindow(), 0u);
