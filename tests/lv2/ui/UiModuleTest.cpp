@@ -37,7 +37,9 @@ struct Writes {
   }
 };
 
-class UiModuleTest : public ::testing::Test {
+// One fixture for plain and table tests alike, each on a single base.
+template <class Base>
+class UiFixture : public Base {
  protected:
   // 48 kHz, where the module starts an assignment with high quality on and
   // the plug-in with it off: the copy starts as the plug-in does.
@@ -77,6 +79,7 @@ class UiModuleTest : public ::testing::Test {
 
   platform::SoftBitmap Pixels() { return ui.Desktop().WindowPixels(ui.EditorWindow()); }
 };
+using UiModuleTest = UiFixture<::testing::Test>;
 
 struct Gesture {
   const char* name;
@@ -105,7 +108,9 @@ const Gesture kGestures[] = {
     {"TheMonitorField", {}, "click left 620 64", {{"monitor", 1}}},
 };
 
-class Gestures : public UiModuleTest, public ::testing::WithParamInterface<Gesture> {};
+void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
+
+class Gestures : public UiFixture<::testing::TestWithParam<Gesture>> {};
 
 TEST_P(Gestures, WriteTheirPorts) {
   const Gesture& g = GetParam();
