@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -194,6 +195,58 @@ TEST_F(UiInHostTest, EmbedsAtItsSizeAndShowsWhatTheSoftDesktopDraws) {
   XDestroyImage(shot);
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(plugin.Word(b4Gain), *TextToValue(b4Gain, "6.00")) << "the UI wrote nothing back";
+  descriptor_->cleanup(ui);
+}
+
+// xdotool moves the real pointer over the window; the UI's input thread
+// takes the events while the host is busy, its next idle call handles them.
+void Xdotool(Window window, const std::string& actions) {
+  std::string command;
+  std::string word;
+  const std::string id = std::to_string(window);
+  for (size_t i = 0; i <= actions.size(); ++i) {
+    if (i < actions.size() && actions[i] != ';') {
+      word += actions[i];
+      continue;
+    }
+    const bool move = word.rfind("mousemove ", 0) == 0;
+    command += " " + (move ? "mousemove --window " + id + word.substr(9) : word);
+    word.clear();
+  }
+  ASSERT_EQ(std::system(("xdotool" + command).c_str()), 0) << command;
+}
+
+TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
+  RunningPlugin plugin;
+  Window widget = 0;
+  LV2UI_Handle ui = Open(plugin, widget);
+  ASSERT_NE(ui, nullptr);
+  auto settle = [&] {
+    for (int i = 0; i < 8; ++i) {
+      Idle(ui, plugin);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  settle();
+  // B2's band button, two wheel notches on its gain, then its marker dragged
+  // up 20 rows (gain) in the graph.
+  Xdotool(widget, "mousemove 140 220;click 1");
+  settle();
+  EXPECT_EQ(plugin.Word(b2Mode), 1);
+  Xdotool(widget, "mousemove 140 247;click 4;click 4");
+  settle();
+  EXPECT_EQ(ValueToText(b2Gain, plugin.Word(b2Gain)), "0.50");
+  UiModule soft(48000);
+  ASSERT_TRUE(soft.Open());
+  soft.TakePortValue(PortOfWord(b2Mode), 1.0f);
+  soft.TakePortValue(PortOfWord(b2Gain), 0.5f);
+  const int x = soft.Shown().derived.handleX[2], y = soft.Shown().derived.handleY[2];
+  Xdotool(widget, "mousemove " + std::to_string(x) + " " + std::to_string(y) + ";mousedown 1;mousemove " +
+                      std::to_string(x) + " " + std::to_string(y - 10) + ";mousemove " + std::to_string(x) + " " +
+                      std::to_string(y - 20) + ";mouseup 1");
+  settle();
+  EXPECT_GT(plugin.Word(b2Gain), *TextToValue(b2Gain, "0.50")) << "the marker raised the gain";
+  EXPECT_EQ(plugin.Word(b2Freq), Info(b2Freq).defaultValue) << "a vertical drag keeps the frequency";
   descriptor_->cleanup(ui);
 }
 
