@@ -94,8 +94,10 @@ void UiModule::TakePortValue(int port, float value) {
   if (!HasWord(info)) return;
   const std::optional<int32_t> v = WordOfPortValue(info.word, value);
   if (!v) return;
+  // The value the port had already: the host repeats itself, or echoes a
+  // write. An editor change not yet written (the drag thread's) stands.
+  if (*v == portWords_[info.word]) return;
   portWords_[info.word] = *v;
-  // The host's echo of a write, or a value the editor shows already.
   if (Shown().live.Get(info.word) != *v) SetWord(info.word, *v);
 }
 

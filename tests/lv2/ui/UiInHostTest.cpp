@@ -247,6 +247,26 @@ TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
   settle();
   EXPECT_GT(plugin.Word(b2Gain), *TextToValue(b2Gain, "0.50")) << "the marker raised the gain";
   EXPECT_EQ(plugin.Word(b2Freq), Info(b2Freq).defaultValue) << "a vertical drag keeps the frequency";
+
+  // A held press in B4 Freq's right half: the editor puts the pointer on the
+  // field's right edge and confines it there (a grab), the drag thread
+  // lowers the value while it is held below the middle.
+  Xdotool(widget, "mousemove 280 290;mousedown 1");
+  for (int i = 0; i < 4; ++i) settle();
+  Xdotool(widget, "mousemove 100 298");
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, atX = 0, atY = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display_, widget, &root, &child, &rootX, &rootY, &atX, &atY, &mask);
+  EXPECT_EQ(atX, 309) << "the pointer stays in the field's right column";
+  EXPECT_EQ(atY, 298);
+  for (int i = 0; i < 6; ++i) settle();
+  Xdotool(widget, "mouseup 1");
+  settle();
+  EXPECT_LT(plugin.Word(b4Freq), Info(b4Freq).defaultValue);
+  Xdotool(widget, "mousemove 100 100");
+  XQueryPointer(display_, widget, &root, &child, &rootX, &rootY, &atX, &atY, &mask);
+  EXPECT_EQ(atX, 100) << "free again after the release";
   descriptor_->cleanup(ui);
 }
 

@@ -186,6 +186,20 @@ TEST_F(UiModuleTest, AHeldFieldDragRunsOnTheDragThreadAndIsWritten) {
   EXPECT_EQ(PortValueOfWord(b4Freq, ui.Shown().live.Get(b4Freq)), writes.last["b4Freq"]);
 }
 
+TEST_F(UiModuleTest, AHostRepeatingAPortsValueKeepsAnEditorChangeNotYetWritten) {
+  // The editor changes the word between two rounds, as the drag thread
+  // does; the host sends the port's old value again before the next round.
+  for (const SoftPlatform::Input& input :
+       {SoftPlatform::Input{SoftPlatform::InputKind::Move, 0, {140, 243}, ui.EditorWindow()},
+        SoftPlatform::Input{SoftPlatform::InputKind::ButtonDown}, SoftPlatform::Input{SoftPlatform::InputKind::ButtonUp}})
+    ui.Desktop().QueueInput(input);
+  ui.Desktop().DispatchPendingMessages();
+  Port("b2Gain", 0.0f);
+  Round();
+  EXPECT_FLOAT_EQ(writes.last["b2Gain"], 0.25f);
+  EXPECT_EQ(ValueToText(b2Gain, ui.Shown().live.Get(b2Gain)), "0.25");
+}
+
 TEST_F(UiModuleTest, APressOnNoControlLeavesTheEditorInPlace) {
   const platform::Rect before = ui.Desktop().WindowScreenRect(ui.EditorWindow());
   Play("move 300 120\ndown left\nmove 900 700\nmove 1000 760\nup left\nclick left 140 220");
