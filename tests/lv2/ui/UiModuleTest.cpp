@@ -200,6 +200,17 @@ TEST_F(UiModuleTest, AHostRepeatingAPortsValueKeepsAnEditorChangeNotYetWritten) 
   EXPECT_EQ(ValueToText(b2Gain, ui.Shown().live.Get(b2Gain)), "0.25");
 }
 
+TEST_F(UiModuleTest, TwoEditorsOpenAtOnceShareNothing) {
+  UiModule other(48000);
+  ASSERT_TRUE(other.Open());
+  Writes otherWrites;
+  Play("click left 140 220");
+  other.RunMessages(&Writes::Take, &otherWrites);
+  EXPECT_FLOAT_EQ(writes.last["b2Mode"], 1.0f);
+  EXPECT_EQ(otherWrites.count, 0);
+  EXPECT_EQ(other.Shown().live.Get(b2Mode), 0);
+}
+
 TEST_F(UiModuleTest, APressOnNoControlLeavesTheEditorInPlace) {
   const platform::Rect before = ui.Desktop().WindowScreenRect(ui.EditorWindow());
   Play("move 300 120\ndown left\nmove 900 700\nmove 1000 760\nup left\nclick left 140 220");
