@@ -68,7 +68,7 @@ uint32_t RateOf(const LV2_Feature* const* features) {
 LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
   try {
-    if (std::strcmp(pluginUri, kPluginUri) != 0) return nullptr;
+    if (pluginUri == nullptr || std::strcmp(pluginUri, kPluginUri) != 0 || widget == nullptr) return nullptr;
     Window parent = 0;
     const LV2UI_Resize* resize = nullptr;
     for (int i = 0; features != nullptr && features[i] != nullptr; ++i) {
