@@ -48,6 +48,10 @@ void Module::RefreshMeterArea(int slot) {
 
 void Module::DrawMeters(uint32_t position) {
   if (assignmentCount == 0 || TransportState() != 1) return;
+  DrawDueMeters(position);
+}
+
+void Module::DrawDueMeters(uint32_t position) {
   int32_t levels[2];
   LockDrawing();
   const int s = editorSlot;

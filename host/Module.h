@@ -73,6 +73,10 @@ class Module final : public ApplyEnvironment, public EditorSite {
   // that follows it.
   void DrawWord(int slot, int w, int32_t v);
   void RedrawResponseOfWord(int slot, int w);
+  // Draws the newest meter entry of the editor's assignment due at
+  // `position`, whatever the transport: a host that runs the module only for
+  // its editor measures the levels it is given and draws them at once.
+  void DrawDueMeters(uint32_t position);
   // Loads memory B (v non-zero) or A into the live and stored blocks.
   void LoadABMemory(int slot, int32_t v);
   // The dither generator, so tests can make its sequence repeatable.

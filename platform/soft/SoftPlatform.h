@@ -225,6 +225,9 @@ class SoftPlatform : public Platform {
   void AdvanceClock(uint32_t milliseconds);
   uint64_t ClockTime() const { return clock_->NowLong(); }
   void SetKeyDown(int virtualKey, bool down);
+  // Windows that the move gesture leaves in place, as a window embedded in
+  // another program's stays where that program put it.
+  void KeepWindowsInPlace(bool keep) { keepWindowsInPlace_ = keep; }
   // Queues a message for the window thread, as the window system posts it.
   void PostMessage(WindowHandle window, uint32_t message, std::uintptr_t w, std::intptr_t l);
   // Delivers every queued message and paints every invalid window; returns
@@ -358,6 +361,7 @@ class SoftPlatform : public Platform {
   std::deque<Input> inputs_;
   int lastInputTag_ = 0;
   WindowHandle moving_ = 0;  // the window the move gesture drags
+  bool keepWindowsInPlace_ = false;
   Point moveGrip_;           // cursor minus the moving window's top-left
 
   // Shared with the worker threads, which may outlive a closed handle.

@@ -55,7 +55,7 @@ void SoftPlatform::BeginWindowMove(WindowHandle window) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   const SoftWindow* w = windows_.Find(window);
   // A press already released ends the gesture before it starts.
-  if (w == nullptr || !keys_[kVirtualKeyLeftButton]) return;
+  if (w == nullptr || !keys_[kVirtualKeyLeftButton] || keepWindowsInPlace_) return;
   moving_ = window;
   moveGrip_ = {cursor_.x - w->screen.left, cursor_.y - w->screen.top};
 }

@@ -14,20 +14,29 @@ namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/liberation/";
 
-// One library for the process; FreeType calls on it are serialised by the
-// faces' own locks (each face renders under its font's glyph lock).
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library l = nullptr;
-    if (FT_Init_FreeType(&l) != 0) l = nullptr;
-    return l;
-  }();
-  return library;
-}
-
 std::mutex& LibraryLock() {
   static std::mutex lock;
   return lock;
+}
+
+// One library for the process while any face is open, so that a library
+// unloaded with its last font (a plug-in's editor) leaves nothing behind.
+// Opening and closing faces hold LibraryLock; glyphs render under each
+// font's own lock.
+FT_Library library = nullptr;
+int openFaces = 0;
+
+// With LibraryLock held; null when FreeType cannot start.
+FT_Library AcquireLibrary() {
+  if (openFaces == 0 && FT_Init_FreeType(&library) != 0) library = nullptr;
+  if (library != nullptr) ++openFaces;
+  return library;
+}
+
+void ReleaseLibrary() {
+  if (--openFaces > 0) return;
+  FT_Done_FreeType(library);
+  library = nullptr;
 }
 
 bool Contains(const char* text, const char* word) {
@@ -40,9 +49,11 @@ bool Contains(const char* text, const char* word) {
 
 struct SoftFont::Face {
   FT_Face face = nullptr;
+  bool holdsLibrary = false;
   ~Face() {
     std::lock_guard<std::mutex> hold(LibraryLock());
     if (face != nullptr) FT_Done_Face(face);
+    if (holdsLibrary) ReleaseLibrary();
   }
 };
 
@@ -50,13 +61,16 @@ SoftFont::~SoftFont() = default;
 
 std::unique_ptr<SoftFont> SoftFont::Open(const char* path, double characterHeight,
                                          int cellHeight) {
-  FT_Library library = Library();
-  if (library == nullptr || characterHeight <= 0) return nullptr;
+  if (characterHeight <= 0) return nullptr;
   std::unique_ptr<SoftFont> font(new SoftFont);
   font->face_ = std::make_unique<Face>();
   {
+    // Released before a refused font goes, which takes the lock again.
     std::lock_guard<std::mutex> hold(LibraryLock());
-    if (FT_New_Face(library, path, 0, &font->face_->face) != 0) return nullptr;
+    const FT_Library shared = AcquireLibrary();
+    if (shared == nullptr) return nullptr;
+    font->face_->holdsLibrary = true;
+    if (FT_New_Face(shared, path, 0, &font->face_->face) != 0) return nullptr;
   }
   FT_Face face = font->face_->face;
   if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(characterHeight * 64)), 72,

@@ -1,0 +1,163 @@
+#include "lv2/ui/UiModule.h"
+
+#include <cmath>
+
+#include "lv2/PortMapping.h"
+#include "params/ParamTable.h"
+
+namespace kv {
+
+namespace {
+
+constexpr char kHostClass[] = "KV_LV2_UI_HOST";
+constexpr int32_t kHostChannel = 0;
+constexpr int32_t kHostTag = 4;
+
+// A meter port's dBFS as the 24-bit peak magnitude the module measures:
+// 0 dBFS is full scale and lights the clip mark.
+int32_t MagnitudeOfDb(float db) {
+  if (!(db > kMeterFloorDb)) return 0;
+  const double m = std::round(8388607.0 * std::pow(10.0, db / 20.0));
+  return m >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(m);
+}
+
+bool HasWord(const PortInfo& port) { return port.role == PortRole::Word || port.role == PortRole::Enabled; }
+
+}  // namespace
+
+UiModule::UiModule(uint32_t sampleRate) {
+  // The editor sits in the host's window: a press on no control moves nothing.
+  desktop_.KeepWindowsInPlace(true);
+  platform::WindowClass host;
+  host.name = kHostClass;
+  host.procedure = &HostWindowProcedure;
+  desktop_.RegisterWindowClass(host);
+  platform::WindowDescription d;
+  d.className = kHostClass;
+  d.styles = platform::kWindowPopup;
+  d.width = d.height = 1;
+  d.data = this;
+  hostWindow_ = desktop_.CreatePopupWindow(d);
+  record_.hostWindow = static_cast<uint32_t>(hostWindow_);
+  record_.hostFont = static_cast<uint32_t>(desktop_.CreateHostFont());
+  record_.sampleRate = sampleRate;
+  // Changes go into the copy's stored block; the ports are compared instead.
+  record_.notifyChanges = 0;
+}
+
+UiModule::~UiModule() {
+  if (open_) Command(1, 0);  // shutdown: the drag thread ends before the module goes
+}
+
+std::intptr_t UiModule::HostWindowProcedure(void*, platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t) {
+  return 0;
+}
+
+int32_t UiModule::Command(int32_t command, int32_t cmdSlot) {
+  record_.cmdSlot = cmdSlot;
+  record_.cmdChannel = kHostChannel;
+  return module_.FxMainHandler(command);
+}
+
+bool UiModule::Open() {
+  if (hostWindow_ == 0 || module_.FxInit(&record_) == nullptr) return false;
+  open_ = true;
+  Command(8, kHostTag);
+  slot_ = record_.newSlot;
+  if (!IsSlot(slot_)) return false;
+  // Started stopped: the high-quality switch and the options stay at hand,
+  // as in the DLL while the host's transport rests; the plug-in switches
+  // quality while it plays.
+  record_.runState = 0;
+  Command(2, slot_);
+  record_.cmdIndex = 0;  // no anchor window
+  record_.cmdTag = kHostTag;
+  Command(6, slot_);
+  // The plug-in's own start, for hosts that send no port values before the
+  // first change: the module makes high quality the default at low rates.
+  for (int k = 0; k < kPortCount; ++k)
+    if (HasWord(PortAt(k)) && Shown().live.Get(PortAt(k).word) != Info(PortAt(k).word).defaultValue)
+      SetWord(PortAt(k).word, Info(PortAt(k).word).defaultValue);
+  for (int p = 0; p < kParamCount; ++p) portWords_[p] = Shown().live.Get(p);
+  desktop_.DispatchPendingMessages();
+  return EditorWindow() != 0;
+}
+
+void UiModule::TakePortValue(int port, float value) {
+  if (port < 0 || port >= kPortCount || !open_) return;
+  const PortInfo& info = PortAt(port);
+  if (info.role == PortRole::Meter) {
+    meterDb_[info.channel] = value;
+    meterNew_ = true;
+    return;
+  }
+  if (!HasWord(info)) return;
+  const std::optional<int32_t> v = WordOfPortValue(info.word, value);
+  if (!v) return;
+  // The value the port had already: the host repeats itself, or echoes a
+  // write. An editor change not yet written (the drag thread's) stands.
+  if (*v == portWords_[info.word]) return;
+  portWords_[info.word] = *v;
+  if (Shown().live.Get(info.word) != *v) SetWord(info.word, *v);
+}
+
+// As the host's automation sets a word: applied, redrawn with its response.
+// The high-quality word is no automation word: it is set as restored
+// settings set it, and the whole editor repaints.
+void UiModule::SetWord(int p, int32_t v) {
+  Assignment& a = module_.slots[slot_];
+  a.stored.Set(p, v);
+  if (p == hq) {
+    a.live.Set(hq, v);
+    module_.Apply(slot_, hq);
+    module_.ShowEditor(slot_, 0);
+    return;
+  }
+  record_.cmdIndex = p;
+  record_.cmdValue = v;
+  Command(104, slot_);
+  Command(105, slot_);
+}
+
+bool UiModule::RunMessages(PortWriter write, void* context) {
+  if (!open_) return false;
+  desktop_.DispatchPendingMessages();
+  const bool closed = EditorWindow() == 0;
+  if (closed) {
+    record_.cmdIndex = 0;
+    record_.cmdTag = kHostTag;
+    Command(6, slot_);
+    desktop_.DispatchPendingMessages();
+  }
+  DrawMeters();
+  WriteChangedPorts(write, context);
+  return closed;
+}
+
+void UiModule::DrawMeters() {
+  Assignment& a = module_.slots[slot_];
+  const bool bypassed = a.live.Get(bypass) != 0;
+  // As the DLL clears the meters of an assignment bypassed while it plays.
+  if (bypassed && !bypassShown_) module_.RefreshMeterArea(slot_);
+  bypassShown_ = bypassed;
+  if (!meterNew_ || bypassed) return;
+  meterNew_ = false;
+  const int32_t frame[2] = {MagnitudeOfDb(meterDb_[0]), MagnitudeOfDb(meterDb_[1])};
+  if (++meterStamp_ == kUnwrittenStamp) meterStamp_ = 1;
+  a.meter.Measure(frame, 1, meterStamp_, a.derived.meterDecay.load(std::memory_order_relaxed));
+  module_.DrawDueMeters(meterStamp_);
+}
+
+void UiModule::WriteChangedPorts(PortWriter write, void* context) {
+  const Assignment& a = Shown();
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortInfo& info = PortAt(k);
+    if (!HasWord(info)) continue;
+    const int32_t v = a.live.Get(info.word);
+    if (v == portWords_[info.word]) continue;
+    portWords_[info.word] = v;
+    write(context, k, static_cast<float>(PortValueOfWord(info.word, v)));
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,293 @@
+// The UI as a host loads it, on a virtual X server: the library from the
+// bundle embedded in a parent window, fed port values, its picture against
+// the soft rendering of the same state, and opened and closed again and
+// again while the plug-in runs on an audio thread of its own.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <lv2/ui/ui.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lv2/PluginInstance.h"
+#include "lv2/PortMapping.h"
+#include "lv2/PortTable.h"
+#include "lv2/ui/UiModule.h"
+#include "params/ParamTable.h"
+
+// Last: Xlib's macros would rename names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace kv {
+namespace {
+
+// A plug-in running on its own thread, its control ports handed over
+// through atomics as a host's ring buffers would.
+class RunningPlugin {
+ public:
+  RunningPlugin() {
+    for (int k = 0; k < kPortCount; ++k) {
+      const PortInfo& p = PortAt(k);
+      float v = 0.0f;
+      if (p.role == PortRole::Word || p.role == PortRole::Enabled) v = static_cast<float>(PortValueOfWord(p.word, Info(p.word).defaultValue));
+      ports_[k] = v;
+      wanted_[k].store(v);
+      if (p.role == PortRole::AudioIn) plugin_.ConnectPort(k, in_[p.channel]);
+      else if (p.role == PortRole::AudioOut) plugin_.ConnectPort(k, out_[p.channel]);
+      else plugin_.ConnectPort(k, &ports_[k]);
+    }
+    for (int i = 0; i < kFrames; ++i) in_[0][i] = in_[1][i] = (i % 64 < 32) ? 0.5f : -0.5f;
+    plugin_.Activate();
+    thread_ = std::thread([this] {
+      while (!stop_.load()) {
+        for (int k = 0; k < kPortCount; ++k)
+          if (IsInput(k)) ports_[k] = wanted_[k].load();
+        plugin_.Run(kFrames);
+        for (int k = 0; k < kPortCount; ++k)
+          if (!IsInput(k)) wanted_[k].store(ports_[k]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  ~RunningPlugin() {
+    stop_.store(true);
+    thread_.join();
+  }
+  static bool IsInput(int k) {
+    const PortRole r = PortAt(k).role;
+    return r == PortRole::Word || r == PortRole::Enabled || r == PortRole::Dither;
+  }
+  float Value(int k) const { return wanted_[k].load(); }
+  void Write(int k, float v) { wanted_[k].store(v); }
+  int32_t Word(int p) const { return plugin_.Word(p); }
+
+ private:
+  static constexpr int kFrames = 256;
+  PluginInstance plugin_{48000};
+  float in_[2][kFrames] = {}, out_[2][kFrames] = {};
+  float ports_[kPortCount] = {};
+  std::atomic<float> wanted_[kPortCount];
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct Library {
+  void* so = dlopen(KV_LV2_BUNDLE "/karvelo-eq-ui.so", RTLD_NOW | RTLD_LOCAL);
+  ~Library() {
+    if (so != nullptr) dlclose(so);
+  }
+  const LV2UI_Descriptor* Descriptor() const {
+    auto entry = reinterpret_cast<const LV2UI_Descriptor* (*)(uint32_t)>(dlsym(so, "lv2ui_descriptor"));
+    return entry != nullptr ? entry(0) : nullptr;
+  }
+};
+
+struct Resized {
+  int width = 0, height = 0;
+  static int Take(LV2UI_Feature_Handle h, int width, int height) {
+    auto* r = static_cast<Resized*>(h);
+    r->width = width;
+    r->height = height;
+    return 0;
+  }
+};
+
+class UiInHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(library_.so, nullptr) << dlerror();
+    descriptor_ = library_.Descriptor();
+    ASSERT_NE(descriptor_, nullptr);
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr) << "no X server";
+    parent_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 700, 400, 0, 0, 0);
+    XMapWindow(display_, parent_);
+    XSync(display_, False);
+  }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+
+  static void Write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+    if (format != 0 || size != sizeof(float)) return;
+    float v;
+    std::memcpy(&v, buffer, sizeof v);
+    static_cast<RunningPlugin*>(controller)->Write(static_cast<int>(port), v);
+  }
+
+  LV2UI_Handle Open(RunningPlugin& plugin, Window& widget) {
+    LV2_Feature parent{LV2_UI__parent, reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent_))};
+    LV2UI_Resize resize{&resized_, &Resized::Take};
+    LV2_Feature resizeFeature{LV2_UI__resize, &resize};
+    LV2_Feature idle{LV2_UI__idleInterface, nullptr};
+    const LV2_Feature* features[] = {&parent, &resizeFeature, &idle, nullptr};
+    LV2UI_Widget w = nullptr;
+    LV2UI_Handle ui = descriptor_->instantiate(descriptor_, "urn:karvelo:eq", KV_LV2_BUNDLE, &Write, &plugin, &w,
+                                               features);
+    widget = static_cast<Window>(reinterpret_cast<std::uintptr_t>(w));
+    return ui;
+  }
+
+  // The host's round: port values to the UI, then its idle call.
+  void Idle(LV2UI_Handle ui, RunningPlugin& plugin) {
+    for (int k = 0; k < kPortCount; ++k) {
+      if (PortAt(k).role == PortRole::AudioIn || PortAt(k).role == PortRole::AudioOut) continue;
+      const float v = plugin.Value(k);
+      descriptor_->port_event(ui, static_cast<uint32_t>(k), sizeof v, 0, &v);
+    }
+    auto* idle = static_cast<const LV2UI_Idle_Interface*>(descriptor_->extension_data(LV2_UI__idleInterface));
+    EXPECT_EQ(idle->idle(ui), 0);
+  }
+
+  Library library_;
+  const LV2UI_Descriptor* descriptor_ = nullptr;
+  Display* display_ = nullptr;
+  Window parent_ = 0;
+  Resized resized_;
+};
+
+TEST_F(UiInHostTest, EmbedsAtItsSizeAndShowsWhatTheSoftDesktopDraws) {
+  RunningPlugin plugin;
+  plugin.Write(PortOfWord(b4Mode), 1.0f);
+  plugin.Write(PortOfWord(b4Gain), 6.0f);
+  plugin.Write(PortOfWord(bypass), 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Window widget = 0;
+  LV2UI_Handle ui = Open(plugin, widget);
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(resized_.width, 642);
+  EXPECT_EQ(resized_.height, 370);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  ASSERT_TRUE(XQueryTree(display_, widget, &root, &parent, &children, &count));
+  if (children != nullptr) XFree(children);
+  EXPECT_EQ(parent, parent_);
+  for (int i = 0; i < 10; ++i) {
+    Idle(ui, plugin);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // The same state drawn by a copy of the module alone; the meters move, so
+  // their area is left out.
+  UiModule soft(48000);
+  ASSERT_TRUE(soft.Open());
+  for (int k = 0; k < kPortCount; ++k)
+    if (PortAt(k).role != PortRole::Meter) soft.TakePortValue(k, plugin.Value(k));
+  soft.RunMessages([](void*, int, float) {}, nullptr);
+  const platform::SoftBitmap expected = soft.Desktop().WindowPixels(soft.EditorWindow());
+  XImage* shot = XGetImage(display_, widget, 0, 0, 642, 370, AllPlanes, ZPixmap);
+  ASSERT_NE(shot, nullptr);
+  int differing = 0;
+  for (int y = 0; y < 370; ++y)
+    for (int x = 0; x < 642; ++x) {
+      if (x >= 612 && y >= 225) continue;  // meters
+      const unsigned long p = XGetPixel(shot, x, y);
+      const platform::Color c = expected.Pixel(x, y);
+      const unsigned long want = static_cast<unsigned long>(platform::RedOf(c)) << 16 |
+                                 static_cast<unsigned long>(platform::GreenOf(c)) << 8 | platform::BlueOf(c);
+      if ((p & 0xFFFFFF) != want) ++differing;
+    }
+  XDestroyImage(shot);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(plugin.Word(b4Gain), *TextToValue(b4Gain, "6.00")) << "the UI wrote nothing back";
+  descriptor_->cleanup(ui);
+}
+
+// xdotool moves the real pointer over the window; the UI's input thread
+// takes the events while the host is busy, its next idle call handles them.
+void Xdotool(Window window, const std::string& actions) {
+  std::string command;
+  std::string word;
+  const std::string id = std::to_string(window);
+  for (size_t i = 0; i <= actions.size(); ++i) {
+    if (i < actions.size() && actions[i] != ';') {
+      word += actions[i];
+      continue;
+    }
+    const bool move = word.rfind("mousemove ", 0) == 0;
+    command += " " + (move ? "mousemove --window " + id + word.substr(9) : word);
+    word.clear();
+  }
+  ASSERT_EQ(std::system(("xdotool" + command).c_str()), 0) << command;
+}
+
+TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
+  RunningPlugin plugin;
+  Window widget = 0;
+  LV2UI_Handle ui = Open(plugin, widget);
+  ASSERT_NE(ui, nullptr);
+  auto settle = [&] {
+    for (int i = 0; i < 8; ++i) {
+      Idle(ui, plugin);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  settle();
+  // B2's band button, two wheel notches on its gain, then its marker dragged
+  // up 20 rows (gain) in the graph.
+  Xdotool(widget, "mousemove 140 220;click 1");
+  settle();
+  EXPECT_EQ(plugin.Word(b2Mode), 1);
+  Xdotool(widget, "mousemove 140 247;click 4;click 4");
+  settle();
+  EXPECT_EQ(ValueToText(b2Gain, plugin.Word(b2Gain)), "0.50");
+  UiModule soft(48000);
+  ASSERT_TRUE(soft.Open());
+  soft.TakePortValue(PortOfWord(b2Mode), 1.0f);
+  soft.TakePortValue(PortOfWord(b2Gain), 0.5f);
+  const int x = soft.Shown().derived.handleX[2], y = soft.Shown().derived.handleY[2];
+  Xdotool(widget, "mousemove " + std::to_string(x) + " " + std::to_string(y) + ";mousedown 1;mousemove " +
+                      std::to_string(x) + " " + std::to_string(y - 10) + ";mousemove " + std::to_string(x) + " " +
+                      std::to_string(y - 20) + ";mouseup 1");
+  settle();
+  EXPECT_GT(plugin.Word(b2Gain), *TextToValue(b2Gain, "0.50")) << "the marker raised the gain";
+  EXPECT_EQ(plugin.Word(b2Freq), Info(b2Freq).defaultValue) << "a vertical drag keeps the frequency";
+
+  // A held press in B4 Freq's right half: the editor puts the pointer on the
+  // field's right edge and confines it there (a grab), the drag thread
+  // lowers the value while it is held below the middle.
+  Xdotool(widget, "mousemove 280 290;mousedown 1");
+  for (int i = 0; i < 4; ++i) settle();
+  Xdotool(widget, "mousemove 100 298");
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, atX = 0, atY = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display_, widget, &root, &child, &rootX, &rootY, &atX, &atY, &mask);
+  EXPECT_EQ(atX, 309) << "the pointer stays in the field's right column";
+  EXPECT_EQ(atY, 298);
+  for (int i = 0; i < 6; ++i) settle();
+  Xdotool(widget, "mouseup 1");
+  settle();
+  EXPECT_LT(plugin.Word(b4Freq), Info(b4Freq).defaultValue);
+  Xdotool(widget, "mousemove 100 100");
+  XQueryPointer(display_, widget, &root, &child, &rootX, &rootY, &atX, &atY, &mask);
+  EXPECT_EQ(atX, 100) << "free again after the release";
+  descriptor_->cleanup(ui);
+}
+
+TEST_F(UiInHostTest, ClosesAndOpensAgainWhileThePluginRuns) {
+  RunningPlugin plugin;
+  for (int round = 0; round < 4; ++round) {
+    Window widget = 0;
+    LV2UI_Handle ui = Open(plugin, widget);
+    ASSERT_NE(ui, nullptr) << "round " << round;
+    for (int i = 0; i < 5; ++i) {
+      Idle(ui, plugin);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    descriptor_->cleanup(ui);
+    XSync(display_, False);
+    XWindowAttributes attributes;
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    EXPECT_EQ(XGetWindowAttributes(display_, widget, &attributes), 0) << "the window is gone";
+    XSetErrorHandler(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,229 @@
+// The UI's module copy alone, without X: port values in, the editor's
+// gestures through the soft desktop on the wall clock, port writes out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lv2/PortMapping.h"
+#include "lv2/PortTable.h"
+#include "lv2/ui/UiModule.h"
+#include "params/ParamTable.h"
+#include "platform/soft/InputScript.h"
+
+namespace kv {
+namespace {
+
+using platform::SoftPlatform;
+
+int PortNamed(const std::string& symbol) {
+  for (int k = 0; k < kPortCount; ++k)
+    if (symbol == PortAt(k).symbol) return k;
+  ADD_FAILURE() << "no port " << symbol;
+  return -1;
+}
+
+// A UI host's side: the writes it received, by port symbol, last value kept.
+struct Writes {
+  std::map<std::string, float> last;
+  int count = 0;
+  static void Take(void* self, int port, float value) {
+    auto* w = static_cast<Writes*>(self);
+    w->last[PortAt(port).symbol] = value;
+    ++w->count;
+  }
+};
+
+// One fixture for plain and table tests alike, each on a single base.
+template <class Base>
+class UiFixture : public Base {
+ protected:
+  // 48 kHz, where the module starts an assignment with high quality on and
+  // the plug-in with it off: the copy starts as the plug-in does.
+  UiModule ui{48000};
+  Writes writes;
+
+  void SetUp() override {
+    ASSERT_TRUE(ui.Open());
+    ASSERT_EQ(ui.Shown().live.Get(hq), 0);
+  }
+
+  void Port(const std::string& symbol, float value) { ui.TakePortValue(PortNamed(symbol), value); }
+  void Round() { ui.RunMessages(&Writes::Take, &writes); }
+
+  // Plays a script on the wall clock: input at once, waits while the
+  // messages run, as a host calls the UI's idle.
+  void Play(const std::string& script) {
+    std::vector<platform::ScriptLine> lines;
+    platform::ScriptError error;
+    ASSERT_TRUE(platform::ParseInputScript(script, lines, error)) << error.reason;
+    for (const platform::ScriptLine& line : lines) {
+      if (line.kind == platform::ScriptLine::Kind::Wait) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(line.waitMs);
+        while (std::chrono::steady_clock::now() < end) {
+          Round();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        continue;
+      }
+      for (SoftPlatform::Input input : line.inputs) {
+        if (input.kind == SoftPlatform::InputKind::Move) input.relativeTo = ui.EditorWindow();
+        ui.Desktop().QueueInput(input);
+      }
+    }
+    Round();
+  }
+
+  platform::SoftBitmap Pixels() { return ui.Desktop().WindowPixels(ui.EditorWindow()); }
+};
+using UiModuleTest = UiFixture<::testing::Test>;
+
+struct Gesture {
+  const char* name;
+  std::vector<std::pair<const char*, float>> ports;  // the host's values first
+  const char* script;
+  std::vector<std::pair<const char*, float>> written;
+};
+
+// Positions as in the editor's own scenarios: B2 Gain 92..155 x 239..255,
+// band buttons at row 220 (B2 140, B6 417), B2's type button 110, the trim
+// slider's 0 dB row 285, HQ 574 41, A/B 617 41, Bypass 597 114.
+const Gesture kGestures[] = {
+    {"ABandButtonSwitchesItsBandOn", {}, "click left 140 220", {{"b2Mode", 1}}},
+    {"AClickInAFieldStepsIt", {}, "click left 140 243", {{"b2Gain", 0.25f}}},
+    {"TheWheelStepsAField", {}, "move 140 247\nwheel 1\nwheel 1", {{"b2Gain", 0.5f}}},
+    {"TheTypeButton", {}, "click left 110 220", {{"b2Type", 1}}},
+    {"BypassIsTheEnabledPort", {}, "click left 597 114", {{"enabled", 0}}},
+    {"TheTrimDrag", {}, "move 579 285\ndown left\nmove 579 275\nup left", {{"trim", 2.5f}}},
+    {"HQIsWrittenThoughTheDllNeverReportsIt", {}, "click left 574 41", {{"hq", 1}}},
+    {"HQOffWritesTheSlopesItBringsBack", {{"hq", 1}, {"b1Slope", 48}}, "click left 574 41",
+     {{"hq", 0}, {"b1Slope", 12}}},
+    {"ABWritesEveryWordTheOtherMemoryLoads", {{"b2Gain", 3}, {"b2Mode", 4}}, "click left 617 41",
+     {{"b2Gain", 0}, {"b2Mode", 0}}},
+    {"CtrlSwitchesEveryBandOff", {{"b2Mode", 4}, {"b6Mode", 1}}, "key ctrl down\nclick left 140 220",
+     {{"b2Mode", 0}, {"b6Mode", 0}}},
+    {"TheMonitorField", {}, "click left 620 64", {{"monitor", 1}}},
+};
+
+void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
+
+class Gestures : public UiFixture<::testing::TestWithParam<Gesture>> {};
+
+TEST_P(Gestures, WriteTheirPorts) {
+  const Gesture& g = GetParam();
+  for (const auto& [symbol, value] : g.ports) Port(symbol, value);
+  Round();
+  ASSERT_EQ(writes.count, 0) << "the host's own values are not written back";
+  Play(g.script);
+  for (const auto& [symbol, value] : g.written) {
+    ASSERT_TRUE(writes.last.count(symbol)) << symbol;
+    EXPECT_FLOAT_EQ(writes.last[symbol], value) << symbol;
+  }
+  EXPECT_EQ(writes.count, static_cast<int>(g.written.size())) << "one write a changed port";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Gestures, ::testing::ValuesIn(kGestures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiModuleTest, PortValuesSetTheLiveWordsAndRedrawWithoutAWriteBack) {
+  const platform::SoftBitmap before = Pixels();
+  Port("b2Gain", 6.0f);
+  Port("b2Mode", 1.0f);
+  Port("enabled", 0.0f);
+  Port("hq", 1.0f);
+  Round();
+  EXPECT_EQ(ValueToText(b2Gain, ui.Shown().live.Get(b2Gain)), "6.00");
+  EXPECT_EQ(ui.Shown().live.Get(b2Mode), 1);
+  EXPECT_EQ(ui.Shown().live.Get(bypass), 1);
+  EXPECT_EQ(ui.Shown().live.Get(hq), 1);
+  EXPECT_EQ(ui.Shown().stored.Get(hq), 1) << "kept as the settings keep it";
+  EXPECT_EQ(writes.count, 0);
+  EXPECT_NE(Pixels().rgb, before.rgb);
+  // The host's echo of the same values changes nothing.
+  const platform::SoftBitmap after = Pixels();
+  Port("b2Gain", 6.0f);
+  Round();
+  EXPECT_EQ(Pixels().rgb, after.rgb);
+  EXPECT_EQ(writes.count, 0);
+}
+
+TEST_F(UiModuleTest, MetersAreDrawnFromTheMeterPortsWithTheClipMarkAtFullScale) {
+  const platform::SoftBitmap skin = Pixels();
+  // Left at 0 dBFS, right at -30 dBFS; bottom rows 341, clip mark rows 227..235.
+  Port("meter_l", 0.0f);
+  Port("meter_r", -30.0f);
+  Round();
+  const platform::SoftBitmap lit = Pixels();
+  EXPECT_NE(lit.Pixel(617, 341), skin.Pixel(617, 341));
+  EXPECT_NE(lit.Pixel(617, 231), skin.Pixel(617, 231)) << "left clip mark";
+  EXPECT_NE(lit.Pixel(621, 341), skin.Pixel(621, 341));
+  EXPECT_EQ(lit.Pixel(621, 231), skin.Pixel(621, 231)) << "no right clip mark";
+  EXPECT_EQ(lit.Pixel(621, 250), skin.Pixel(621, 250)) << "-30 dB stays low";
+  // Silence: the bars fall back two steps an update, the clip mark stays.
+  for (int i = 0; i < 60; ++i) {
+    Port("meter_l", kMeterFloorDb);
+    Port("meter_r", kMeterFloorDb);
+    Round();
+  }
+  const platform::SoftBitmap fallen = Pixels();
+  EXPECT_EQ(fallen.Pixel(617, 341), skin.Pixel(617, 341));
+  EXPECT_NE(fallen.Pixel(617, 231), skin.Pixel(617, 231));
+  // Bypassed, the meters clear.
+  Port("enabled", 0.0f);
+  Round();
+  EXPECT_EQ(Pixels().Pixel(617, 231), skin.Pixel(617, 231));
+}
+
+TEST_F(UiModuleTest, AHeldFieldDragRunsOnTheDragThreadAndIsWritten) {
+  // B4 Freq held 8 rows below its middle: the drag thread lowers it while
+  // the rounds compare the ports.
+  Play("move 280 290\ndown left\nwait 300\nmove 309 298\nwait 400\nup left\nwait 50");
+  ASSERT_TRUE(writes.last.count("b4Freq"));
+  EXPECT_LT(writes.last["b4Freq"], 2000.0f);
+  EXPECT_EQ(PortValueOfWord(b4Freq, ui.Shown().live.Get(b4Freq)), writes.last["b4Freq"]);
+}
+
+TEST_F(UiModuleTest, AHostRepeatingAPortsValueKeepsAnEditorChangeNotYetWritten) {
+  // The editor changes the word between two rounds, as the drag thread
+  // does; the host sends the port's old value again before the next round.
+  for (const SoftPlatform::Input& input :
+       {SoftPlatform::Input{SoftPlatform::InputKind::Move, 0, {140, 243}, ui.EditorWindow()},
+        SoftPlatform::Input{SoftPlatform::InputKind::ButtonDown}, SoftPlatform::Input{SoftPlatform::InputKind::ButtonUp}})
+    ui.Desktop().QueueInput(input);
+  ui.Desktop().DispatchPendingMessages();
+  Port("b2Gain", 0.0f);
+  Round();
+  EXPECT_FLOAT_EQ(writes.last["b2Gain"], 0.25f);
+  EXPECT_EQ(ValueToText(b2Gain, ui.Shown().live.Get(b2Gain)), "0.25");
+}
+
+TEST_F(UiModuleTest, TwoEditorsOpenAtOnceShareNothing) {
+  UiModule other(48000);
+  ASSERT_TRUE(other.Open());
+  Writes otherWrites;
+  Play("click left 140 220");
+  other.RunMessages(&Writes::Take, &otherWrites);
+  EXPECT_FLOAT_EQ(writes.last["b2Mode"], 1.0f);
+  EXPECT_EQ(otherWrites.count, 0);
+  EXPECT_EQ(other.Shown().live.Get(b2Mode), 0);
+}
+
+TEST_F(UiModuleTest, APressOnNoControlLeavesTheEditorInPlace) {
+  const platform::Rect before = ui.Desktop().WindowScreenRect(ui.EditorWindow());
+  Play("move 300 120\ndown left\nmove 900 700\nmove 1000 760\nup left\nclick left 140 220");
+  const platform::Rect after = ui.Desktop().WindowScreenRect(ui.EditorWindow());
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_FLOAT_EQ(writes.last["b2Mode"], 1.0f) << "the next press still hits its control";
+}
+
+TEST_F(UiModuleTest, TheCloseButtonOpensTheEditorAgain) {
+  Play("click left 618 13");
+  EXPECT_NE(ui.EditorWindow(), 0u);
+}
+
+}  // namespace
+}  // namespace kv
