@@ -18,6 +18,7 @@
 
 #include "lv2/Lv2Uris.h"
 #include "lv2/ui/UiModule.h"
+#include "lv2/ui/UiPrompts.h"
 #include "lv2/ui/X11Input.h"
 #include "lv2/ui/X11View.h"
 
@@ -29,10 +30,12 @@ constexpr int kWidth = 642, kHeight = 370;
 constexpr uint32_t kFallbackRate = 48000;
 
 struct Ui {
-  explicit Ui(uint32_t rate) : module(rate), input(module.Desktop()) {}
+  explicit Ui(uint32_t rate) : module(rate), input(module.Desktop()), prompts(module.Desktop()) {}
+  ~Ui() { module.Desktop().SetAnswerer(nullptr); }
   UiModule module;
   X11View view;
   X11Input input;  // stops before the window goes
+  UiPrompts prompts;
   LV2UI_Write_Function write = nullptr;
   LV2UI_Controller controller = nullptr;
   bool ownWindow = false;  // shown and hidden through the show interface
@@ -87,6 +90,9 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
       delete ui;
       return nullptr;
     }
+    ui->prompts.SetView(ui->view.Handle());
+    ui->prompts.SetEditor(ui->module.EditorWindow());
+    ui->module.Desktop().SetAnswerer(&ui->prompts);
     ui->view.Present(ui->module.Desktop().WindowPixels(ui->module.EditorWindow()));
     if (!ui->ownWindow) {
       ui->view.Show(true);
@@ -124,6 +130,7 @@ int Idle(LV2UI_Handle h) {
     const bool closeAsked = ui->view.HandleEvents();
     const bool closePressed = ui->module.RunMessages(&WritePort, ui);
     ui->input.SetEditor(ui->module.EditorWindow());
+    ui->prompts.SetEditor(ui->module.EditorWindow());
     ui->view.Present(ui->module.Desktop().WindowPixels(ui->module.EditorWindow()));
     if (ui->ownWindow && (closeAsked || closePressed)) {
       ui->view.Show(false);

@@ -52,6 +52,15 @@ bool X11View::Open(Window parent, const char* title, int width, int height) {
   return true;
 }
 
+bool X11View::OpenPopup(int rootX, int rootY, int width, int height) {
+  if (!Open(0, "", width, height)) return false;
+  XSetWindowAttributes popup{};
+  popup.override_redirect = True;
+  XChangeWindowAttributes(display_, window_, CWOverrideRedirect, &popup);
+  XMoveWindow(display_, window_, rootX, rootY);
+  return true;
+}
+
 void X11View::Show(bool show) {
   if (display_ == nullptr || window_ == 0) return;
   if (show) XMapRaised(display_, window_);

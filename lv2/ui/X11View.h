@@ -25,7 +25,11 @@ class X11View {
   // parent 0: a top-level window titled `title`. false when the display or
   // the window could not be had.
   bool Open(Window parent, const char* title, int width, int height);
+  // A window the window manager leaves alone (a menu), at a place on the screen.
+  bool OpenPopup(int rootX, int rootY, int width, int height);
   Window Handle() const { return window_; }
+  // The connection's descriptor, to wait for the window's events.
+  int EventDescriptor() const { return display_ != nullptr ? ConnectionNumber(display_) : -1; }
   void Show(bool show);
   // Handles the window's own events; true when the window manager asked the
   // top-level window to close.

@@ -173,8 +173,22 @@ void SoftPlatform::ShowWarningBox(const char* caption, const char* text) {
     boxes_.push_back({caption, text, recordOrder_++});
   }
   if (printBoxes_) std::fprintf(stderr, "%s %s\n", caption, text);
+  if (Answerer* answerer = CurrentAnswerer()) {
+    answerer->ShowBox({caption, text});
+    return;
+  }
   Answer answer;
   TakeAnswer("box", text, answer);  // every box has only its OK button
+}
+
+void SoftPlatform::SetAnswerer(Answerer* answerer) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  answerer_ = answerer;
+}
+
+SoftPlatform::Answerer* SoftPlatform::CurrentAnswerer() const {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  return answerer_;
 }
 
 void SoftPlatform::QueueAnswer(const Answer& answer) {

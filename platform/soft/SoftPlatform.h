@@ -80,6 +80,7 @@ class SoftPlatform : public Platform {
     Point at;
     bool rightButton = false;
     WindowHandle owner = 0;
+    std::vector<Rect> itemRects;  // each item's place in the menu window's client area
     uint32_t chosen = 0;
     uint64_t order = 0;
   };
@@ -96,6 +97,20 @@ class SoftPlatform : public Platform {
     std::string path;
     WindowHandle owner = 0;
     uint64_t order = 0;
+  };
+  // Answers prompts as a user does, live, in place of the queued answers:
+  // what a user interface installs on its desktop. Called on the thread
+  // that shows the prompt, which waits for the answer.
+  class Answerer {
+   public:
+    virtual ~Answerer() = default;
+    // The menu's window shows its picture; the chosen item's command, 0 for none.
+    virtual uint32_t ChooseMenuItem(const ShownMenu& menu, WindowHandle window) = 0;
+    // false when the user cancelled.
+    virtual bool ChooseFile(const ShownDialog& dialog, std::string& path) = 0;
+    // Returns once the user closed the box.
+    virtual void ShowBox(const Box& box) = 0;
+    virtual void OpenDocument(const std::string& path) = 0;
   };
   struct WindowState {
     std::string className, title;
@@ -251,6 +266,9 @@ class SoftPlatform : public Platform {
   void RunFor(uint32_t milliseconds);
   bool InputPending() const;
   int LastInputTag() const;
+  // While an answerer is installed (null: none), it answers every prompt
+  // and the queued answers wait.
+  void SetAnswerer(Answerer* answerer);
   // Answers are taken in the order queued, each by the next prompt of its kind.
   void QueueAnswer(const Answer& answer);
   // Called on the window thread when a menu or dialog has opened, before it
@@ -295,12 +313,15 @@ class SoftPlatform : public Platform {
   // The next answer of a kind. When there is none while answers are
   // required, the prompt is recorded as unanswered.
   bool TakeAnswer(const char* kind, const std::string& detail, Answer& out);
+  Answerer* CurrentAnswerer() const;
   void RecordUnanswered(const Unanswered& prompt);
   // Runs the prompt hook, then delivers the input due now into the prompt:
   // what the user does while a menu is open does not reach the windows.
   void OpenPrompt(const char* kind);
   void RunPromptHook(int answerTag, bool idle);
   bool ChooseFile(WindowHandle owner, FileDialog& dialog, bool save);
+  // The script's answer to an open menu.
+  void TakeMenuAnswer(ShownMenu& shown);
   // How the window thread spends time: asleep (input waits until it next
   // looks at its queue), waiting for a message, or running its message loop.
   enum class Pace { Sleep, WaitForMessage, Run };
@@ -331,6 +352,7 @@ class SoftPlatform : public Platform {
   std::vector<ShownDialog> dialogs_;
   std::vector<OpenedDocument> documents_;
   std::function<void(int, bool)> promptHook_;
+  Answerer* answerer_ = nullptr;
 
   // Everything below is guarded by objectLock_.
   mutable std::recursive_mutex objectLock_;

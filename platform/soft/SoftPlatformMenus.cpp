@@ -20,7 +20,8 @@ std::intptr_t MenuWindowProcedure(void* desktop, WindowHandle window, uint32_t m
 
 // The menu as the window system draws it: columns of items (a bar before
 // each new column), a check mark, the default item in bold.
-SoftBitmap MenuPicture(const std::vector<SoftPlatform::MenuItem>& items, int defaultPosition) {
+SoftBitmap MenuPicture(const std::vector<SoftPlatform::MenuItem>& items, int defaultPosition,
+                       std::vector<Rect>& itemRects) {
   static const std::unique_ptr<SoftFont> normal = SoftFont::ForFace("MS Shell Dlg", -11, 400);
   static const std::unique_ptr<SoftFont> bold = SoftFont::ForFace("MS Shell Dlg", -11, 700);
   struct Column {
@@ -43,6 +44,7 @@ SoftBitmap MenuPicture(const std::vector<SoftPlatform::MenuItem>& items, int def
     height = std::max(height, c.height);
   }
   SoftBitmap picture(width, height + 2, kMenuFace);
+  itemRects.assign(items.size(), Rect{});
   auto edge = [&](Rect r) { picture.FillRect(r, kMenuEdge); };
   edge({0, 0, width, 1});
   edge({0, height + 1, width, height + 2});
@@ -57,6 +59,7 @@ SoftBitmap MenuPicture(const std::vector<SoftPlatform::MenuItem>& items, int def
     int y = 1;
     for (size_t i = c.first; i < c.end; ++i) {
       const SoftPlatform::MenuItem& item = items[i];
+      itemRects[i] = {x, y, x + c.width, y + (item.separator ? kSeparatorHeight : kItemHeight)};
       if (item.separator) {
         edge({x + 2, y + kSeparatorHeight / 2, x + c.width - 2, y + kSeparatorHeight / 2 + 1});
         y += kSeparatorHeight;
@@ -133,7 +136,7 @@ uint32_t SoftPlatform::TrackPopupMenu(MenuHandle menu, Point screen, bool rightB
       c.procedure = &MenuWindowProcedure;
       RegisterWindowClass(c);
     }
-    SoftBitmap picture = MenuPicture(shown.items, shown.defaultPosition);
+    SoftBitmap picture = MenuPicture(shown.items, shown.defaultPosition, shown.itemRects);
     // As the window system does, a menu that would leave the screen moves back onto it.
     const int left = std::max(0, std::min(screen.x, screen_.width - picture.width));
     const int top = std::max(0, std::min(screen.y, screen_.height - picture.height));
@@ -153,6 +156,22 @@ uint32_t SoftPlatform::TrackPopupMenu(MenuHandle menu, Point screen, bool rightB
       w->invalid = w->erase = false;
     }
   }
+  if (Answerer* answerer = CurrentAnswerer()) {
+    const uint32_t chosen = answerer->ChooseMenuItem(shown, window);
+    if (std::any_of(shown.items.begin(), shown.items.end(),
+                    [&](const MenuItem& item) { return !item.separator && item.command == chosen; }))
+      shown.chosen = chosen;
+  } else {
+    TakeMenuAnswer(shown);
+  }
+  DestroyWindow(window);
+  std::lock_guard<std::mutex> hold(recordLock_);
+  shown.order = recordOrder_++;
+  menus_.push_back(shown);
+  return shown.chosen;
+}
+
+void SoftPlatform::TakeMenuAnswer(ShownMenu& shown) {
   OpenPrompt("menu");
   int choices = 0;
   for (const MenuItem& item : shown.items) choices += item.separator ? 0 : 1;
@@ -166,11 +185,6 @@ uint32_t SoftPlatform::TrackPopupMenu(MenuHandle menu, Point screen, bool rightB
       RecordUnanswered({"menu", "", answer.tag,
                         "menu " + answer.value + ", but the menu has " + std::to_string(choices) + " items"});
   }
-  DestroyWindow(window);
-  std::lock_guard<std::mutex> hold(recordLock_);
-  shown.order = recordOrder_++;
-  menus_.push_back(shown);
-  return shown.chosen;
 }
 
 bool SoftPlatform::ChooseFileToOpen(WindowHandle owner, FileDialog& dialog) {
@@ -189,9 +203,14 @@ bool SoftPlatform::ChooseFile(WindowHandle owner, FileDialog& d, bool save) {
   shown.defaultExtension = d.defaultExtension != nullptr ? d.defaultExtension : "";
   shown.initialFolder = d.initialFolder != nullptr ? d.initialFolder : "";
   shown.owner = owner;
-  OpenPrompt("dialog");
   Answer answer;
-  bool chosen = TakeAnswer("dialog", save ? "save" : "open", answer) && answer.value != "cancel";
+  bool chosen = false;
+  if (Answerer* answerer = CurrentAnswerer()) {
+    chosen = answerer->ChooseFile(shown, answer.value);
+  } else {
+    OpenPrompt("dialog");
+    chosen = TakeAnswer("dialog", save ? "save" : "open", answer) && answer.value != "cancel";
+  }
   std::string path = answer.value;
   if (chosen) {
     // A name typed without an extension gets the default one.
@@ -213,8 +232,11 @@ bool SoftPlatform::ChooseFile(WindowHandle owner, FileDialog& d, bool save) {
 }
 
 void SoftPlatform::OpenDocument(WindowHandle owner, const char* path) {
-  std::lock_guard<std::mutex> hold(recordLock_);
-  documents_.push_back({path != nullptr ? path : "", owner, recordOrder_++});
+  {
+    std::lock_guard<std::mutex> hold(recordLock_);
+    documents_.push_back({path != nullptr ? path : "", owner, recordOrder_++});
+  }
+  if (Answerer* answerer = CurrentAnswerer()) answerer->OpenDocument(path != nullptr ? path : "");
 }
 
 }  // namespace kv::platform

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <deque>
 #include <map>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "lv2/ui/UiModule.h"
+#include "lv2/ui/X11Menu.h"
 #include "params/ParamTable.h"
 #include "platform/soft/InputScript.h"
 
@@ -218,6 +221,101 @@ TEST_F(UiModuleTest, APressOnNoControlLeavesTheEditorInPlace) {
   EXPECT_EQ(after.left, before.left);
   EXPECT_EQ(after.top, before.top);
   EXPECT_FLOAT_EQ(writes.last["b2Mode"], 1.0f) << "the next press still hits its control";
+}
+
+// A user at the prompts: picks menu items by their text, answers file
+// dialogs with the paths given, and notes every box and document.
+struct User : SoftPlatform::Answerer {
+  std::deque<std::string> picks, files;
+  std::vector<SoftPlatform::ShownMenu> menus;
+  std::vector<std::string> boxes, documents;
+  uint32_t ChooseMenuItem(const SoftPlatform::ShownMenu& menu, platform::WindowHandle) override {
+    menus.push_back(menu);
+    if (picks.empty()) return 0;
+    const std::string pick = picks.front();
+    picks.pop_front();
+    for (const SoftPlatform::MenuItem& item : menu.items)
+      if (!item.separator && item.text == pick) return item.command;
+    ADD_FAILURE() << "no item " << pick;
+    return 0;
+  }
+  bool ChooseFile(const SoftPlatform::ShownDialog&, std::string& path) override {
+    if (files.empty()) return false;
+    path = files.front();
+    files.pop_front();
+    return true;
+  }
+  void ShowBox(const SoftPlatform::Box& box) override { boxes.push_back(box.text); }
+  void OpenDocument(const std::string& path) override { documents.push_back(path); }
+};
+
+class AnsweredPrompts : public UiModuleTest {
+ protected:
+  User user;
+  void SetUp() override {
+    UiModuleTest::SetUp();
+    ui.Desktop().SetAnswerer(&user);
+  }
+  void TearDown() override { ui.Desktop().SetAnswerer(nullptr); }
+};
+
+TEST_F(AnsweredPrompts, AValueListEntryChosenIsWritten) {
+  // B2 Freq's list (its field at 100 290), answered with an entry's text.
+  user.picks = {"3k6"};
+  Play("click left 100 290");
+  ASSERT_EQ(user.menus.size(), 1u);
+  const SoftPlatform::ShownMenu& list = user.menus[0];
+  ASSERT_TRUE(writes.last.count("b2Freq")) << "no item 3k6 in a list of " << list.items.size();
+  const std::optional<int32_t> word = WordOfPortValue(b2Freq, writes.last["b2Freq"]);
+  ASSERT_TRUE(word);
+  EXPECT_EQ(ValueToText(b2Freq, *word), "3k6");
+  // Each item's place in the menu's picture finds that item again.
+  ASSERT_EQ(list.itemRects.size(), list.items.size());
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const platform::Rect& r = list.itemRects[i];
+    EXPECT_EQ(MenuItemAt(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2), list.items[i].separator ? -1 : int(i));
+  }
+  EXPECT_EQ(MenuItemAt(list, -1, -1), -1);
+}
+
+TEST_F(AnsweredPrompts, ADismissedMenuChangesNothing) {
+  Play("click left 100 290");
+  EXPECT_EQ(user.menus.size(), 1u);
+  EXPECT_EQ(writes.count, 0);
+}
+
+TEST_F(AnsweredPrompts, PresetsSavedAndLoadedThroughTheFileDialogsAndAFailureInABox) {
+  const std::string path = ::testing::TempDir() + "ui_presets.kvq";
+  std::remove(path.c_str());
+  Port("b2Gain", 6.0f);
+  Round();
+  user.picks = {"Save Presets"};
+  user.files = {path};
+  Play("click left 597 146");
+  ASSERT_TRUE(user.boxes.empty()) << user.boxes[0];
+  Port("b2Gain", 0.0f);
+  Round();
+  user.picks = {"Load Presets"};
+  user.files = {path};
+  Play("click left 597 146");
+  ASSERT_TRUE(user.boxes.empty()) << user.boxes[0];
+  EXPECT_FLOAT_EQ(writes.last["b2Gain"], 6.0f);
+  // A file that is not there: a box says so, nothing changes.
+  const int before = writes.count;
+  user.picks = {"Load Presets"};
+  user.files = {path + ".missing"};
+  Play("click left 597 146");
+  ASSERT_EQ(user.boxes.size(), 1u);
+  EXPECT_NE(user.boxes[0].find(".missing"), std::string::npos) << user.boxes[0];
+  EXPECT_EQ(writes.count, before);
+  std::remove(path.c_str());
+}
+
+TEST_F(AnsweredPrompts, HelpOpensTheManual) {
+  user.picks = {"Help"};
+  Play("click left 597 146");
+  ASSERT_EQ(user.documents.size(), 1u);
+  EXPECT_NE(user.documents[0].find("Manual.pdf"), std::string::npos);
 }
 
 TEST_F(UiModuleTest, TheCloseButtonOpensTheEditorAgain) {

@@ -1,0 +1,70 @@
+#include "lv2/ui/UiPrompts.h"
+
+#include "lv2/ui/DesktopTools.h"
+#include "lv2/ui/X11Box.h"
+#include "lv2/ui/X11Menu.h"
+
+namespace kv {
+
+using platform::SoftPlatform;
+
+namespace {
+constexpr char kCaption[] = "Karvelo Equalizer";
+}  // namespace
+
+platform::Point UiPrompts::OnRoot(platform::Point screen) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return screen;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, view_, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  XCloseDisplay(display);
+  const platform::Rect editor = desktop_.WindowScreenRect(editorWindow_.load(std::memory_order_relaxed));
+  return {x + screen.x - editor.left, y + screen.y - editor.top};
+}
+
+uint32_t UiPrompts::ChooseMenuItem(const SoftPlatform::ShownMenu& menu, platform::WindowHandle window) {
+  const platform::Rect r = desktop_.WindowScreenRect(window);
+  const platform::Point at = OnRoot({r.left, r.top});
+  return AnswerMenuInX(menu, desktop_.WindowPixels(window), at.x, at.y);
+}
+
+void UiPrompts::ShowBox(const SoftPlatform::Box& box) {
+  if (ProgramOnPath("zenity")) {
+    std::string ignored;
+    RunProgram({"zenity", "--warning", "--no-wrap", "--title=" + box.caption, "--text=" + box.text}, ignored);
+    return;
+  }
+  const platform::Rect editor = desktop_.WindowScreenRect(editorWindow_.load(std::memory_order_relaxed));
+  const platform::Point centre = OnRoot({(editor.left + editor.right) / 2, (editor.top + editor.bottom) / 2});
+  AnswerBoxInX(box.caption, box.text, centre.x, centre.y);
+}
+
+void UiPrompts::Warn(const std::string& text) { ShowBox({kCaption, text}); }
+
+bool UiPrompts::ChooseFile(const SoftPlatform::ShownDialog& dialog, std::string& path) {
+  // The filters come as name, pattern, name, pattern...
+  std::vector<std::string> zenity = {"zenity", "--file-selection"};
+  std::string kdialogFilter;
+  for (size_t i = 0; i + 1 < dialog.filters.size(); i += 2) {
+    zenity.push_back("--file-filter=" + dialog.filters[i] + " | " + dialog.filters[i + 1]);
+    if (!kdialogFilter.empty()) kdialogFilter += "\n";
+    kdialogFilter += dialog.filters[i + 1] + "|" + dialog.filters[i];
+  }
+  const std::string folder = dialog.initialFolder.empty() ? "." : dialog.initialFolder;
+  if (dialog.save) zenity.insert(zenity.end(), {"--save", "--confirm-overwrite"});
+  zenity.push_back("--filename=" + folder + "/");
+  if (ProgramOnPath("zenity")) return RunProgram(zenity, path) && !path.empty();
+  if (ProgramOnPath("kdialog"))
+    return RunProgram({"kdialog", dialog.save ? "--getsavefilename" : "--getopenfilename", folder, kdialogFilter}, path) &&
+           !path.empty();
+  Warn("Choosing a preset file needs zenity or kdialog, and neither is installed.");
+  return false;
+}
+
+void UiPrompts::OpenDocument(const std::string& path) {
+  if (!ProgramOnPath("xdg-open") || !StartProgram({"xdg-open", path}))
+    Warn("The manual (" + path + ") could not be opened: xdg-open is not installed.");
+}
+
+}  // namespace kv

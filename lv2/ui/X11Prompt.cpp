@@ -1,0 +1,68 @@
+#include "lv2/ui/X11Prompt.h"
+
+#include <poll.h>
+
+#include <thread>
+
+namespace kv {
+
+namespace {
+constexpr long kPromptEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr int kGrabTries = 200;
+constexpr auto kGrabRetry = std::chrono::milliseconds(10);
+}  // namespace
+
+X11Prompt::~X11Prompt() {
+  if (input_ == nullptr) return;
+  if (grabbed_) {
+    XUngrabPointer(input_, CurrentTime);
+    XUngrabKeyboard(input_, CurrentTime);
+  }
+  XCloseDisplay(input_);
+}
+
+bool X11Prompt::Open(int rootX, int rootY, const platform::SoftBitmap& picture, bool popup, const char* title) {
+  const bool opened = popup ? view_.OpenPopup(rootX, rootY, picture.width, picture.height)
+                            : view_.Open(0, title, picture.width, picture.height);
+  input_ = XOpenDisplay(nullptr);
+  if (!opened || input_ == nullptr) return false;
+  XSelectInput(input_, view_.Handle(), kPromptEvents | KeyPressMask);
+  if (!popup) XMoveWindow(input_, view_.Handle(), rootX, rootY);
+  view_.Show(true);
+  Show(picture);
+  XSync(input_, False);
+  Grab();
+  return true;
+}
+
+// The press that opened the prompt holds X's own grab for the editor's
+// window until its button comes up: the grab is tried again until then.
+void X11Prompt::Grab() {
+  for (int i = 0; i < kGrabTries && !grabbed_; ++i) {
+    grabbed_ = XGrabPointer(input_, view_.Handle(), False, kPromptEvents, GrabModeAsync, GrabModeAsync, None, None,
+                            CurrentTime) == GrabSuccess;
+    if (!grabbed_) std::this_thread::sleep_for(kGrabRetry);
+  }
+  XGrabKeyboard(input_, view_.Handle(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+}
+
+void X11Prompt::Show(const platform::SoftBitmap& picture) {
+  picture_ = picture;
+  view_.Present(picture_);
+}
+
+void X11Prompt::Wait(const std::function<bool(const XEvent&)>& take) {
+  pollfd fds[2] = {{ConnectionNumber(input_), POLLIN, 0}, {view_.EventDescriptor(), POLLIN, 0}};
+  for (;;) {
+    if (view_.HandleEvents()) return;  // the window manager's close
+    view_.Present(picture_);           // again after an exposure
+    while (XPending(input_) > 0) {
+      XEvent event;
+      XNextEvent(input_, &event);
+      if (take(event)) return;
+    }
+    if (poll(fds, 2, -1) < 0) return;
+  }
+}
+
+}  // namespace kv
