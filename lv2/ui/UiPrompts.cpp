@@ -1,5 +1,9 @@
 #include "lv2/ui/UiPrompts.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "lv2/ui/DesktopTools.h"
 #include "lv2/ui/X11Box.h"
 #include "lv2/ui/X11Menu.h"
@@ -10,6 +14,15 @@ using platform::SoftPlatform;
 
 namespace {
 constexpr char kCaption[] = "Karvelo Equalizer";
+
+// The soft desktop names its own files as Wine does, "Z:\\folder\\file";
+// the desktop's programs take the Unix path.
+std::string UnixPath(std::string path) {
+  if (path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':') path.erase(0, 2);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
 }  // namespace
 
 platform::Point UiPrompts::OnRoot(platform::Point screen) {
@@ -46,14 +59,18 @@ bool UiPrompts::ChooseFile(const SoftPlatform::ShownDialog& dialog, std::string&
   // The filters come as name, pattern, name, pattern...
   std::vector<std::string> zenity = {"zenity", "--file-selection"};
   std::string kdialogFilter;
-  for (size_t i = 0; i + 1 < dialog.filters.size(); i += 2) {
+  // The dialog's own filter (counted from 1) first: both programs start with the first.
+  const size_t pairs = dialog.filters.size() / 2;
+  const size_t first = dialog.filterIndex >= 1 ? static_cast<size_t>(dialog.filterIndex - 1) : 0;
+  for (size_t k = 0; k < pairs; ++k) {
+    const size_t i = 2 * ((first + k) % pairs);
     zenity.push_back("--file-filter=" + dialog.filters[i] + " | " + dialog.filters[i + 1]);
     if (!kdialogFilter.empty()) kdialogFilter += "\n";
     kdialogFilter += dialog.filters[i + 1] + "|" + dialog.filters[i];
   }
-  const std::string folder = dialog.initialFolder.empty() ? "." : dialog.initialFolder;
+  const std::string folder = dialog.initialFolder.empty() ? "." : UnixPath(dialog.initialFolder);
   if (dialog.save) zenity.insert(zenity.end(), {"--save", "--confirm-overwrite"});
-  zenity.push_back("--filename=" + folder + "/");
+  zenity.push_back("--filename=" + folder + (folder.back() == '/' ? "" : "/"));
   if (ProgramOnPath("zenity")) return RunProgram(zenity, path) && !path.empty();
   if (ProgramOnPath("kdialog"))
     return RunProgram({"kdialog", dialog.save ? "--getsavefilename" : "--getopenfilename", folder, kdialogFilter}, path) &&
@@ -62,9 +79,14 @@ bool UiPrompts::ChooseFile(const SoftPlatform::ShownDialog& dialog, std::string&
   return false;
 }
 
-void UiPrompts::OpenDocument(const std::string& path) {
-  if (!ProgramOnPath("xdg-open") || !StartProgram({"xdg-open", path}))
-    Warn("The manual (" + path + ") could not be opened: xdg-open is not installed.");
+void UiPrompts::OpenDocument(const std::string& document) {
+  const std::string path = UnixPath(document);
+  if (access(path.c_str(), R_OK) != 0)
+    Warn("The file " + path + " is not there: it cannot be opened.");
+  else if (!ProgramOnPath("xdg-open"))
+    Warn("The file " + path + " cannot be opened: xdg-open (Debian's xdg-utils) is not installed.");
+  else if (!StartProgram({"xdg-open", path}))
+    Warn("The file " + path + " could not be opened: xdg-open did not start.");
 }
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "lv2/ui/UiModule.h"
+#include "lv2/ui/X11Box.h"
 #include "params/ParamTable.h"
 
 // Last: Xlib's macros would rename names in the headers above.
@@ -268,6 +270,132 @@ TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
   XQueryPointer(display_, widget, &root, &child, &rootX, &rootY, &atX, &atY, &mask);
   EXPECT_EQ(atX, 100) << "free again after the release";
   descriptor_->cleanup(ui);
+}
+
+// A top-level window of the screen that the test did not make: the prompt
+// that opened, waited for up to two seconds. 0 when none came. Windows may
+// go while they are looked at: X's errors about them are ignored.
+Window AwaitPrompt(Display* display, const std::function<bool(Window)>& fits) {
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  for (int i = 0; i < 200; ++i) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+      for (unsigned int k = 0; k < count && found == 0; ++k) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[k], &a) && a.map_state == IsViewable && fits(children[k]))
+          found = children[k];
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (found != 0) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+bool Shows(Display* display, Window window) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(display, window, &a) != 0 && a.map_state == IsViewable;
+}
+
+// Where the soft desktop puts a menu's items: the menu of a press at a point.
+struct SeenMenu : platform::SoftPlatform::Answerer {
+  platform::SoftPlatform::ShownMenu menu;
+  uint32_t ChooseMenuItem(const platform::SoftPlatform::ShownMenu& m, platform::WindowHandle) override {
+    menu = m;
+    return 0;
+  }
+  bool ChooseFile(const platform::SoftPlatform::ShownDialog&, std::string&) override { return false; }
+  void ShowBox(const platform::SoftPlatform::Box&) override {}
+  void OpenDocument(const std::string&) override {}
+};
+
+TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryChoosesIt) {
+  RunningPlugin plugin;
+  Window widget = 0;
+  LV2UI_Handle ui = Open(plugin, widget);
+  ASSERT_NE(ui, nullptr);
+  // The menu is modal: the host's UI thread waits in it inside an idle call.
+  std::atomic<bool> stop{false};
+  std::thread host([&] {
+    while (!stop.load()) {
+      Idle(ui, plugin);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  // B2 Freq's list; the entry "3k6" where the soft desktop draws it.
+  UiModule soft(48000);
+  ASSERT_TRUE(soft.Open());
+  SeenMenu seen;
+  soft.Desktop().SetAnswerer(&seen);
+  for (platform::SoftPlatform::Input input : {platform::SoftPlatform::Input{platform::SoftPlatform::InputKind::Move, 0,
+                                                                            {100, 290}, soft.EditorWindow()},
+                                              platform::SoftPlatform::Input{platform::SoftPlatform::InputKind::ButtonDown},
+                                              platform::SoftPlatform::Input{platform::SoftPlatform::InputKind::ButtonUp}})
+    soft.Desktop().QueueInput(input);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (seen.menu.items.empty() && std::chrono::steady_clock::now() < until) {
+    soft.RunMessages([](void*, int, float) {}, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  soft.Desktop().SetAnswerer(nullptr);
+  int entry = -1;
+  for (size_t i = 0; i < seen.menu.items.size(); ++i)
+    if (seen.menu.items[i].text == "3k6") entry = static_cast<int>(i);
+  ASSERT_GE(entry, 0);
+  const platform::Rect r = seen.menu.itemRects[entry];
+
+  Xdotool(widget, "mousemove 100 290;click 1");
+  const Window menu = AwaitPrompt(display_, [&](Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
+  });
+  ASSERT_NE(menu, 0u) << "no menu window";
+  Xdotool(menu, "mousemove " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
+                    ";click 1");
+  for (int i = 0; i < 100 && ValueToText(b2Freq, plugin.Word(b2Freq)) != "3k6"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ValueToText(b2Freq, plugin.Word(b2Freq)), "3k6");
+  // A press outside the next list closes it with no choice.
+  Xdotool(widget, "mousemove 100 290;click 1");
+  const Window next = AwaitPrompt(display_, [&](Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
+  });
+  ASSERT_NE(next, 0u);
+  Xdotool(widget, "mousemove 600 20;click 1");
+  for (int i = 0; i < 100 && Shows(display_, next); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(Shows(display_, next)) << "the press outside closed the list";
+  stop.store(true);
+  host.join();
+  EXPECT_EQ(ValueToText(b2Freq, plugin.Word(b2Freq)), "3k6");
+  descriptor_->cleanup(ui);
+}
+
+TEST_F(UiInHostTest, ABoxIsAnsweredWithOK) {
+  std::atomic<bool> answered{false};
+  std::thread box([&] {
+    AnswerBoxInX("WARNING!", "The file cannot be read.", 300, 200);
+    answered.store(true);
+  });
+  const Window shown = AwaitPrompt(display_, [&](Window w) {
+    char* name = nullptr;
+    const bool fits = XFetchName(display_, w, &name) && name != nullptr && std::string(name) == "WARNING!";
+    if (name != nullptr) XFree(name);
+    return fits;
+  });
+  platform::Rect ok;
+  BoxPicture("The file cannot be read.", ok);
+  if (shown != 0)
+    Xdotool(shown, "mousemove " + std::to_string((ok.left + ok.right) / 2) + " " +
+                       std::to_string((ok.top + ok.bottom) / 2) + ";click 1");
+  for (int i = 0; i < 200 && !answered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_NE(shown, 0u) << "no box window";
+  EXPECT_TRUE(answered.load()) << "OK did not answer the box";
+  if (!answered.load()) Xdotool(shown, "key Escape");
+  box.join();
 }
 
 TEST_F(UiInHostTest, ClosesAndOpensAgainWhileThePluginRuns) {
