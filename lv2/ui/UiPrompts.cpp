@@ -6,6 +6,7 @@
 
 #include "lv2/ui/DesktopTools.h"
 #include "lv2/ui/X11Box.h"
+#include "lv2/ui/X11FileList.h"
 #include "lv2/ui/X11Menu.h"
 
 namespace kv {
@@ -48,8 +49,7 @@ void UiPrompts::ShowBox(const SoftPlatform::Box& box) {
     RunProgram({"zenity", "--warning", "--no-wrap", "--title=" + box.caption, "--text=" + box.text}, ignored);
     return;
   }
-  const platform::Rect editor = desktop_.WindowScreenRect(editorWindow_.load(std::memory_order_relaxed));
-  const platform::Point centre = OnRoot({(editor.left + editor.right) / 2, (editor.top + editor.bottom) / 2});
+  const platform::Point centre = EditorCentre();
   AnswerBoxInX(box.caption, box.text, centre.x, centre.y);
 }
 
@@ -75,8 +75,18 @@ bool UiPrompts::ChooseFile(const SoftPlatform::ShownDialog& dialog, std::string&
   if (ProgramOnPath("kdialog"))
     return RunProgram({"kdialog", dialog.save ? "--getsavefilename" : "--getopenfilename", folder, kdialogFilter}, path) &&
            !path.empty();
-  Warn("Choosing a preset file needs zenity or kdialog, and neither is installed.");
-  return false;
+  // Our own list shows the preset files; "All Files" would list everything.
+  std::vector<std::string> patterns;
+  for (size_t i = 1; i < dialog.filters.size(); i += 2)
+    if (dialog.filters[i] != "*.*") patterns.push_back(dialog.filters[i]);
+  const platform::Point centre = EditorCentre();
+  return ChooseFileInX(dialog.save ? "Save Presets" : "Load Presets", folder, patterns, dialog.save, centre.x,
+                       centre.y, path);
+}
+
+platform::Point UiPrompts::EditorCentre() {
+  const platform::Rect editor = desktop_.WindowScreenRect(editorWindow_.load(std::memory_order_relaxed));
+  return OnRoot({(editor.left + editor.right) / 2, (editor.top + editor.bottom) / 2});
 }
 
 void UiPrompts::OpenDocument(const std::string& document) {

@@ -1,6 +1,7 @@
 // The UI's answers to the editor's prompts, from its user, live: menus and
 // boxes as X windows at their places over the editor's X window, file
-// dialogs through zenity or kdialog, documents through xdg-open.
+// dialogs through zenity or kdialog (else a file list of our own),
+// documents through xdg-open.
 #pragma once
 
 #include <atomic>
@@ -27,6 +28,7 @@ class UiPrompts : public platform::SoftPlatform::Answerer {
  private:
   // A point of the soft screen on the X screen, through the editor's windows.
   platform::Point OnRoot(platform::Point screen);
+  platform::Point EditorCentre();
   void Warn(const std::string& text);
 
   platform::SoftPlatform& desktop_;

@@ -20,6 +20,7 @@
 #include "lv2/PortTable.h"
 #include "lv2/ui/UiModule.h"
 #include "lv2/ui/X11Box.h"
+#include "lv2/ui/X11FileList.h"
 #include "params/ParamTable.h"
 
 // Last: Xlib's macros would rename names in the headers above.
@@ -330,11 +331,14 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
   ASSERT_TRUE(soft.Open());
   SeenMenu seen;
   soft.Desktop().SetAnswerer(&seen);
-  for (platform::SoftPlatform::Input input : {platform::SoftPlatform::Input{platform::SoftPlatform::InputKind::Move, 0,
-                                                                            {100, 290}, soft.EditorWindow()},
-                                              platform::SoftPlatform::Input{platform::SoftPlatform::InputKind::ButtonDown},
-                                              platform::SoftPlatform::Input{platform::SoftPlatform::InputKind::ButtonUp}})
+  using Kind = platform::SoftPlatform::InputKind;
+  for (const Kind kind : {Kind::Move, Kind::ButtonDown, Kind::ButtonUp}) {
+    platform::SoftPlatform::Input input;
+    input.kind = kind;
+    input.point = {100, 290};
+    input.relativeTo = soft.EditorWindow();
     soft.Desktop().QueueInput(input);
+  }
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (seen.menu.items.empty() && std::chrono::steady_clock::now() < until) {
     soft.RunMessages([](void*, int, float) {}, nullptr);
@@ -374,18 +378,22 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
   descriptor_->cleanup(ui);
 }
 
+Window Named(Display* display, const std::string& title) {
+  return AwaitPrompt(display, [&](Window w) {
+    char* name = nullptr;
+    const bool fits = XFetchName(display, w, &name) && name != nullptr && title == name;
+    if (name != nullptr) XFree(name);
+    return fits;
+  });
+}
+
 TEST_F(UiInHostTest, ABoxIsAnsweredWithOK) {
   std::atomic<bool> answered{false};
   std::thread box([&] {
     AnswerBoxInX("WARNING!", "The file cannot be read.", 300, 200);
     answered.store(true);
   });
-  const Window shown = AwaitPrompt(display_, [&](Window w) {
-    char* name = nullptr;
-    const bool fits = XFetchName(display_, w, &name) && name != nullptr && std::string(name) == "WARNING!";
-    if (name != nullptr) XFree(name);
-    return fits;
-  });
+  const Window shown = Named(display_, "WARNING!");
   platform::Rect ok;
   BoxPicture("The file cannot be read.", ok);
   if (shown != 0)
@@ -396,6 +404,27 @@ TEST_F(UiInHostTest, ABoxIsAnsweredWithOK) {
   EXPECT_TRUE(answered.load()) << "OK did not answer the box";
   if (!answered.load()) Xdotool(shown, "key Escape");
   box.join();
+}
+
+TEST_F(UiInHostTest, OurOwnFileListOpensAFolderAndChoosesAFileInItWithClicks) {
+  const std::string root = ::testing::TempDir() + "file_list_in_x";
+  ASSERT_EQ(std::system(("rm -rf " + root + " && mkdir -p " + root + "/presets && touch " + root +
+                         "/presets/warm.kvq").c_str()),
+            0);
+  std::string path;
+  std::atomic<bool> answered{false};
+  std::thread dialog([&] {
+    ChooseFileInX("Load Presets", root, {"*.kvq"}, false, 300, 300, path);
+    answered.store(true);
+  });
+  const Window shown = Named(display_, "Load Presets");
+  // Rows of 18 pixels from 30: "..", then the folder; in it "..", then the file.
+  if (shown != 0) Xdotool(shown, "mousemove 60 57;click 1;sleep 0.1;mousemove 60 57;click 1");
+  for (int i = 0; i < 200 && !answered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!answered.load()) Xdotool(shown, "key Escape");
+  dialog.join();
+  EXPECT_NE(shown, 0u);
+  EXPECT_EQ(path, root + "/presets/warm.kvq");
 }
 
 TEST_F(UiInHostTest, ClosesAndOpensAgainWhileThePluginRuns) {
