@@ -42,7 +42,6 @@ SoftBitmap FileListPicture(const FileListState& s) {
   const Rect list = {kMargin, kListTop, kFileListWidth - kMargin, kListBottom};
   p.FillRect(list, kList);
   Frame(p, list);
-  Frame(p, kChooseButton);
   Frame(p, kCancelButton);
   if (font == nullptr) return p;
   const uint32_t line = platform::kTextLeft | platform::kTextSingleLine | platform::kTextVerticalCenter;
@@ -64,7 +63,11 @@ SoftBitmap FileListPicture(const FileListState& s) {
     platform::DrawTextBlock(p, *font, s.name + "|", {field.left + 4, field.top, field.right - 4, field.bottom}, line,
                             kText, nullptr);
   }
-  platform::DrawTextBlock(p, *font, s.save ? "Save" : "Open", kChooseButton, centred, kText, nullptr);
+  // To open, a click on a file chooses it: only saving needs a button.
+  if (s.save) {
+    Frame(p, kChooseButton);
+    platform::DrawTextBlock(p, *font, "Save", kChooseButton, centred, kText, nullptr);
+  }
   platform::DrawTextBlock(p, *font, "Cancel", kCancelButton, centred, kText, nullptr);
   return p;
 }
