@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace kv {
@@ -22,10 +23,15 @@ X11Prompt::~X11Prompt() {
 }
 
 bool X11Prompt::Open(int rootX, int rootY, const platform::SoftBitmap& picture, bool popup, const char* title) {
+  input_ = XOpenDisplay(nullptr);
+  if (input_ == nullptr) return false;
+  // As on the soft desktop, a prompt that would leave the screen moves back onto it.
+  const int screen = DefaultScreen(input_);
+  rootX = std::max(0, std::min(rootX, DisplayWidth(input_, screen) - picture.width));
+  rootY = std::max(0, std::min(rootY, DisplayHeight(input_, screen) - picture.height));
   const bool opened = popup ? view_.OpenPopup(rootX, rootY, picture.width, picture.height)
                             : view_.Open(0, title, picture.width, picture.height);
-  input_ = XOpenDisplay(nullptr);
-  if (!opened || input_ == nullptr) return false;
+  if (!opened) return false;
   XSelectInput(input_, view_.Handle(), kPromptEvents | KeyPressMask);
   if (!popup) XMoveWindow(input_, view_.Handle(), rootX, rootY);
   view_.Show(true);

@@ -1,5 +1,6 @@
 // Soft desktop: popup menus drawn onto the desktop while they are open,
-// file dialogs and the shell's open, all answered by the script and recorded.
+// file dialogs and the shell's open, all recorded and answered by the script,
+// or live by the answerer a user interface installed.
 #include <algorithm>
 #include <cstring>
 

@@ -314,18 +314,6 @@ struct SeenMenu : platform::SoftPlatform::Answerer {
 };
 
 TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryChoosesIt) {
-  RunningPlugin plugin;
-  Window widget = 0;
-  LV2UI_Handle ui = Open(plugin, widget);
-  ASSERT_NE(ui, nullptr);
-  // The menu is modal: the host's UI thread waits in it inside an idle call.
-  std::atomic<bool> stop{false};
-  std::thread host([&] {
-    while (!stop.load()) {
-      Idle(ui, plugin);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  });
   // B2 Freq's list; the entry "3k6" where the soft desktop draws it.
   UiModule soft(48000);
   ASSERT_TRUE(soft.Open());
@@ -351,27 +339,42 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
   ASSERT_GE(entry, 0);
   const platform::Rect r = seen.menu.itemRects[entry];
 
-  Xdotool(widget, "mousemove 100 290;click 1");
-  const Window menu = AwaitPrompt(display_, [&](Window w) {
-    XWindowAttributes a;
-    return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
+  RunningPlugin plugin;
+  Window widget = 0;
+  LV2UI_Handle ui = Open(plugin, widget);
+  ASSERT_NE(ui, nullptr);
+  // The menu is modal: the host's UI thread waits in it inside an idle call.
+  std::atomic<bool> stop{false};
+  std::thread host([&] {
+    while (!stop.load()) {
+      Idle(ui, plugin);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
-  ASSERT_NE(menu, 0u) << "no menu window";
-  Xdotool(menu, "mousemove " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
-                    ";click 1");
+  auto awaitMenu = [&] {
+    return AwaitPrompt(display_, [&](Window w) {
+      XWindowAttributes a;
+      return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
+    });
+  };
+  Xdotool(widget, "mousemove 100 290;click 1");
+  const Window menu = awaitMenu();
+  EXPECT_NE(menu, 0u) << "no menu window";
+  if (menu != 0)
+    Xdotool(menu, "mousemove " + std::to_string((r.left + r.right) / 2) + " " +
+                      std::to_string((r.top + r.bottom) / 2) + ";click 1");
   for (int i = 0; i < 100 && ValueToText(b2Freq, plugin.Word(b2Freq)) != "3k6"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ValueToText(b2Freq, plugin.Word(b2Freq)), "3k6");
   // A press outside the next list closes it with no choice.
   Xdotool(widget, "mousemove 100 290;click 1");
-  const Window next = AwaitPrompt(display_, [&](Window w) {
-    XWindowAttributes a;
-    return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
-  });
-  ASSERT_NE(next, 0u);
+  const Window next = awaitMenu();
+  EXPECT_NE(next, 0u) << "no second menu window";
   Xdotool(widget, "mousemove 600 20;click 1");
   for (int i = 0; i < 100 && Shows(display_, next); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(Shows(display_, next)) << "the press outside closed the list";
+  // Whatever went wrong, no menu is left for the host's thread to wait in.
+  Xdotool(widget, "key Escape");
   stop.store(true);
   host.join();
   EXPECT_EQ(ValueToText(b2Freq, plugin.Word(b2Freq)), "3k6");
