@@ -46,7 +46,8 @@ uint32_t UiPrompts::ChooseMenuItem(const SoftPlatform::ShownMenu& menu, platform
 void UiPrompts::ShowBox(const SoftPlatform::Box& box) {
   if (ProgramOnPath("zenity")) {
     std::string ignored;
-    RunProgram({"zenity", "--warning", "--no-wrap", "--title=" + box.caption, "--text=" + box.text}, ignored);
+    RunProgram({"zenity", "--warning", "--no-wrap", "--no-markup", "--title=" + box.caption, "--text=" + box.text},
+               ignored);
     return;
   }
   const platform::Point centre = EditorCentre();
@@ -72,9 +73,8 @@ bool UiPrompts::ChooseFile(const SoftPlatform::ShownDialog& dialog, std::string&
   if (dialog.save) zenity.insert(zenity.end(), {"--save", "--confirm-overwrite"});
   zenity.push_back("--filename=" + folder + (folder.back() == '/' ? "" : "/"));
   if (ProgramOnPath("zenity")) return RunProgram(zenity, path) && !path.empty();
-  if (ProgramOnPath("kdialog"))
-    return RunProgram({"kdialog", dialog.save ? "--getsavefilename" : "--getopenfilename", folder, kdialogFilter}, path) &&
-           !path.empty();
+  const char* kdialogMode = dialog.save ? "--getsavefilename" : "--getopenfilename";
+  if (ProgramOnPath("kdialog")) return RunProgram({"kdialog", kdialogMode, folder, kdialogFilter}, path) && !path.empty();
   // Our own list shows the preset files; "All Files" would list everything.
   std::vector<std::string> patterns;
   for (size_t i = 1; i < dialog.filters.size(); i += 2)
