@@ -145,9 +145,13 @@ class SectionSeries {
     for (__m128d* const end = z_ + n_; end - at >= 6; at += 6) {
       Step<0>(at), Step<1>(at + 1), Step<2>(at + 2), Step<3>(at + 3), Step<4>(at + 4), Step<5>(at + 5);
     }
-    for (; at < z_ + n_; ++at) {
-      Step<0>(at);
-      RotateBack();
+    switch (z_ + n_ - at) {
+      case 1: Remainder<1>(at); break;
+      case 2: Remainder<2>(at); break;
+      case 3: Remainder<3>(at); break;
+      case 4: Remainder<4>(at); break;
+      case 5: Remainder<5>(at); break;
+      default: break;
     }
     Expand();
     [&]<int... d>(std::integer_sequence<int, d...>) { (LastStep<d>(), ...); }(std::make_integer_sequence<int, K - 1>{});
@@ -220,6 +224,13 @@ class SectionSeries {
     asm("" : "+r"(at));
 #endif
     h_[0][h3] = SectionStep<true>(k_[0], at[0], at[-1], at[-2], h_[0][h1], h_[0][h2]);
+  }
+
+  // The last m < 6 steady steps, unrolled: the names' rotation back to phase
+  // 0 is then renaming, not moves at every step.
+  template <int m>
+  [[gnu::always_inline]] inline void Remainder(__m128d* at) {
+    [&]<int... r>(std::integer_sequence<int, r...>) { ((Step<0>(at + r), RotateBack()), ...); }(std::make_integer_sequence<int, m>{});
   }
 
   // After a step of phase 0: the names back to phase 0.

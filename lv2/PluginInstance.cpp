@@ -1,6 +1,6 @@
 #include "lv2/PluginInstance.h"
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,13 +62,15 @@ PluginInstance::PluginInstance(uint32_t sampleRate)
       case PortRole::Enabled:
       case PortRole::Dither:
         inputOfPort_[k] = inputCount_;
-        inputs_[inputCount_++] = {&kUnconnected, std::numeric_limits<float>::quiet_NaN(), port.role, port.word};
+        inputs_[inputCount_++] = {&kUnconnected, port.role, port.word};
         break;
       case PortRole::Meter: meterPort_[port.channel] = k; break;
       case PortRole::Latency: latencyPort_ = k; break;
       default: break;
     }
   }
+  for (int i = inputCount_; i < kInputSlots; ++i) inputs_[i] = {&kUnconnected, PortRole::Word, -1};
+  for (float& seen : lastSeen_) seen = kUnconnected;
   ApplyParameter(env_, 0, Params(), -1);
   work_.ClearHistory();
   // Seeded like the module's generator.
@@ -110,14 +112,22 @@ void PluginInstance::Run(uint32_t frames) {
 }
 
 void PluginInstance::ReadPorts() {
-  for (InputPort *port = inputs_, *const end = inputs_ + inputCount_; port != end; ++port) {
-    const float x = *port->control;
-    if (x == port->lastSeen || !std::isfinite(x)) continue;
-    port->lastSeen = x;
-    if (port->role == PortRole::Dither) {
-      ditherOn_ = x > 0.0f;
-    } else if (const auto v = WordOfPortValue(port->word, x)) {
-      ChangeWord(port->word, *v);
+  for (int group = 0; group < inputCount_; group += 4) {
+    const InputPort* ports = inputs_ + group;
+    // Unchanged bits are an unchanged value (or NaN again): most calls end here.
+    const __m128i now = _mm_castps_si128(_mm_setr_ps(*ports[0].control, *ports[1].control, *ports[2].control,
+                                                     *ports[3].control));
+    const __m128i seen = _mm_load_si128(reinterpret_cast<const __m128i*>(lastSeen_ + group));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(now, seen)) == 0xFFFF) continue;
+    for (int i = group; i < group + 4 && i < inputCount_; ++i) {
+      const float x = *inputs_[i].control;
+      if (x == lastSeen_[i] || !std::isfinite(x)) continue;
+      lastSeen_[i] = x;
+      if (inputs_[i].role == PortRole::Dither) {
+        ditherOn_ = x > 0.0f;
+      } else if (const auto v = WordOfPortValue(inputs_[i].word, x)) {
+        ChangeWord(inputs_[i].word, *v);
+      }
     }
   }
 }
@@ -270,8 +280,8 @@ bool PluginInstance::RestoreText(std::span<const uint8_t> text, PresetStatus& st
   // The ports' present values count as seen: the restored settings stand
   // until a port changes.
   for (int i = 0; i < inputCount_; ++i) {
-    InputPort& port = inputs_[i];
-    if (port.role != PortRole::Dither && std::isfinite(*port.control)) port.lastSeen = *port.control;
+    const InputPort& port = inputs_[i];
+    if (port.role != PortRole::Dither && std::isfinite(*port.control)) lastSeen_[i] = *port.control;
   }
   wantedQuality_.store(r.hq, std::memory_order_relaxed);
   if (starting_) {

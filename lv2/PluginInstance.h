@@ -95,14 +95,17 @@ class PluginInstance {
   float* audioOut_[2] = {};
   float* control_[kPortCount] = {};
   // The control inputs with their connections and the values last taken
-  // from them (NaN: none yet), and the outputs' ports.
+  // from them (NaN: none yet), and the outputs' ports. The values lie side
+  // by side, so that a scan compares four at a time; the slots past the last
+  // input read NaN and have seen it.
   struct InputPort {
     const float* control;  // never null: an unconnected port reads NaN
-    float lastSeen;
     PortRole role;
     int word;
   };
-  InputPort inputs_[kPortCount];
+  static constexpr int kInputSlots = (kPortCount + 3) / 4 * 4;
+  InputPort inputs_[kInputSlots];
+  alignas(16) float lastSeen_[kInputSlots];
   int inputCount_ = 0;
   int inputOfPort_[kPortCount];  // index into inputs_, or -1
   int meterPort_[2] = {-1, -1};
