@@ -56,7 +56,7 @@ class SoftPlatform : public Platform {
     int key = 0;                  // KeyDown, KeyUp: the virtual key
     int tag = 0;                  // the caller's mark (a script line), see LastInputTag
   };
-  // An answer to a prompt the user will see: a box, and later menus and dialogs.
+  // An answer to a prompt the user will see: a box, a menu or a file dialog.
   struct Answer {
     std::string kind;  // "box", "menu", "dialog"
     std::string value;
@@ -255,11 +255,6 @@ class SoftPlatform : public Platform {
   // Input arrives at its time on the virtual clock (input of one time in the
   // order queued); on the real clock, or when its time has passed, at once.
   void QueueInput(const Input& input);
-  // What the window system does when the user acts: the cursor moves
-  // through its confinement (or drags a window being moved), button and key
-  // states change, and the message is posted to the window under the cursor
-  // (the wheel's to the focus window), positions packed as usual.
-  void DeliverInput(const Input& input);
   // Driver: the host's message loop for `milliseconds` of virtual time:
   // input arrives at its times, sleeping threads run, and every message is
   // dispatched in between. On the real clock it dispatches for that long.
@@ -302,6 +297,11 @@ class SoftPlatform : public Platform {
   bool DescribeCursor(CursorHandle cursor, SoftCursorImage& image) const;
 
  private:
+  // What the window system does when the user acts: the cursor moves
+  // through its confinement (or drags a window being moved), button and key
+  // states change, and the message is posted to the window under the cursor
+  // (the wheel's to the focus window), positions packed as usual.
+  void DeliverInput(const Input& input);
   SoftBitmap* SurfaceOf(ContextHandle context);
   const SoftFont* FontOf(const SoftContext& context);
   ContextHandle NewWindowContext(WindowHandle window, bool temporary);

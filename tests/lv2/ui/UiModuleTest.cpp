@@ -192,10 +192,13 @@ TEST_F(UiModuleTest, AHeldFieldDragRunsOnTheDragThreadAndIsWritten) {
 TEST_F(UiModuleTest, AHostRepeatingAPortsValueKeepsAnEditorChangeNotYetWritten) {
   // The editor changes the word between two rounds, as the drag thread
   // does; the host sends the port's old value again before the next round.
-  for (const SoftPlatform::Input& input :
-       {SoftPlatform::Input{SoftPlatform::InputKind::Move, 0, {140, 243}, ui.EditorWindow()},
-        SoftPlatform::Input{SoftPlatform::InputKind::ButtonDown}, SoftPlatform::Input{SoftPlatform::InputKind::ButtonUp}})
-    ui.Desktop().QueueInput(input);
+  SoftPlatform::Input move;
+  move.point = {140, 243};
+  move.relativeTo = ui.EditorWindow();
+  SoftPlatform::Input down, up;
+  down.kind = SoftPlatform::InputKind::ButtonDown;
+  up.kind = SoftPlatform::InputKind::ButtonUp;
+  for (const SoftPlatform::Input& input : {move, down, up}) ui.Desktop().QueueInput(input);
   ui.Desktop().DispatchPendingMessages();
   Port("b2Gain", 0.0f);
   Round();
