@@ -8,6 +8,7 @@
 //   kv_bench --sse2            the SSE2 kernels even where AVX is there (the
 //                              instruction counts always use them: callgrind's
 //                              32-bit processor has no AVX)
+//   kv_bench --only NAME       one configuration, both hq settings
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,7 @@ int Main(int argc, char** argv) {
   uint32_t buffer = 512;
   double seconds = 5.0;
   bool instructions = false;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--count" && i + 5 < argc)
@@ -159,8 +161,10 @@ int Main(int argc, char** argv) {
       buffer = static_cast<uint32_t>(std::atoi(argv[++i]));
     } else if (arg == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
+    } else if (arg == "--only" && i + 1 < argc) {
+      only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: kv_bench [--instructions] [--sse2] [--seconds S] [--buffer FRAMES]\n");
+      std::fprintf(stderr, "usage: kv_bench [--instructions] [--sse2] [--seconds S] [--buffer FRAMES] [--only NAME]\n");
       return 2;
     }
   }
@@ -168,13 +172,19 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "kv_bench: --buffer takes 1..65536 frames, --seconds a positive time\n");
     return 2;
   }
+  const auto& all = Configurations();
+  if (!only.empty() && std::none_of(all.begin(), all.end(), [&](const Configuration& c) { return c.name == only; })) {
+    std::fprintf(stderr, "kv_bench: no configuration is named %s\n", only.c_str());
+    return 2;
+  }
   std::printf("%s per stereo frame, 48 kHz, %u-frame buffers, %s kernels\n", instructions ? "instructions" : "ns",
               buffer, ActiveKernels().name);
   std::printf("%-14s %-4s %10s %10s %7s\n", "configuration", "hq", "fast", "reference", "ratio");
   const uint32_t frames = instructions ? 48000 : static_cast<uint32_t>(seconds * kRate);
   const std::vector<int32_t> input = Noise(frames);
-  for (const Configuration& c : Configurations())
+  for (const Configuration& c : all)
     for (bool hq : {false, true}) {
+      if (!only.empty() && c.name != only) continue;
       double fast, reference;
       if (instructions) {
         fast = InstructionsPerFrame(c, hq, "fast", frames, buffer);
