@@ -16,67 +16,105 @@ void RunSectionsOnPairsAvx(const PairSection* sections, int count, __m128d* z, u
 
 namespace {
 
-constexpr uint32_t kBlock = 256;  // outputs per split of the history
+constexpr uint32_t kBlock = 256;  // outputs per layout of the history
+constexpr int kMostSums = 6;      // sums in registers at once: twelve outputs
 
-// Taps as broadcast quadruples, outermost pair first, then the centre tap.
-// Made per call: nothing in this file may run before the processor is known
-// to have AVX, static initialisers included.
-struct QuadTaps {
-  __m256d side[kHalfBandPairs];
-  __m256d centre;
-};
+// 2 kSums consecutive outputs, two per register. pairs[m] holds the even
+// entries m and m + 1 counted from the first output's oldest entry: pair k of
+// output j adds the even entries j + k and j + 133 - k, so each register's
+// two loads are single aligned ones. Each lane forms its sum as the ring
+// does: from 0.0, outermost pair first (side tap 66 down to 0), then the
+// centre tap on the odd entry `centre` (and two entries on for the second
+// output of a register). The registers are named, not allocated: six sums,
+// the tap and one temporary are the eight that 32-bit x86 has.
+template <int kSums>
+inline void Outputs(const __m256d* pairs, const __m128d* centre, double* out) {
+  static_assert(kSums >= 1 && kSums <= kMostSums, "the sums live in ymm0..ymm5");
+  const __m256d* older = pairs;
+  const __m256d* newer = pairs + kHalfBandCentre;
+  const double* tap = kHalfBandSide + kHalfBandPairs - 1;
+  const double centreTap = kHalfBandCentreTap;
+  asm volatile(
+      ".irp q,0,1,2,3,4,5\n\t"
+      ".if \\q < %c[sums]\n\t"
+      "vxorpd %%ymm\\q, %%ymm\\q, %%ymm\\q\n\t"
+      ".endif\n\t"
+      ".endr\n\t"
+      "1:\n\t"
+      "vbroadcastsd (%[tap]), %%ymm7\n\t"
+      ".irp q,0,1,2,3,4,5\n\t"
+      ".if \\q < %c[sums]\n\t"
+      "vmovapd 64*\\q(%[older]), %%ymm6\n\t"
+      "vaddpd 64*\\q(%[newer]), %%ymm6, %%ymm6\n\t"
+      "vmulpd %%ymm7, %%ymm6, %%ymm6\n\t"
+      "vaddpd %%ymm6, %%ymm\\q, %%ymm\\q\n\t"
+      ".endif\n\t"
+      ".endr\n\t"
+      "add $32, %[older]\n\t"
+      "sub $32, %[newer]\n\t"
+      "sub $8, %[tap]\n\t"
+      "cmp %[newer], %[older]\n\t"  // pair k < 67 while the older entry is below the newer
+      "jb 1b\n\t"
+      "vbroadcastsd %[centreTap], %%ymm7\n\t"
+      "mov %[centre], %[newer]\n\t"
+      "mov %[out], %[older]\n\t"
+      ".irp q,0,1,2,3,4,5\n\t"
+      ".if \\q < %c[sums]\n\t"
+      "vmovupd 64*\\q(%[newer]), %%xmm6\n\t"
+      "vinsertf128 $1, 64*\\q+32(%[newer]), %%ymm6, %%ymm6\n\t"
+      "vmulpd %%ymm7, %%ymm6, %%ymm6\n\t"
+      "vaddpd %%ymm6, %%ymm\\q, %%ymm\\q\n\t"
+      "vmovupd %%ymm\\q, 32*\\q(%[older])\n\t"
+      ".endif\n\t"
+      ".endr\n\t"
+      : [older] "+r"(older), [newer] "+r"(newer), [tap] "+r"(tap)
+      : [centre] "m"(centre), [out] "m"(out), [centreTap] "m"(centreTap), [sums] "n"(kSums)
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "memory", "cc");
+}
 
-// Outputs i .. i + 2 kQuads - 1 of the split history, two per register:
-// pair k adds the entries at distance 2k from the window's ends, even[i + k]
-// and even[133 + i - k]; the centre tap takes odd[i + 66]. Each lane forms
-// its sum as the ring does: from 0.0, outermost pair first, then the centre.
-// Three registers at once, so that the sums' additions overlap (four would
-// spill on 32-bit x86).
-template <int kQuads>
-inline void Outputs(const QuadTaps& taps, const __m128d* even, const __m128d* odd, uint32_t i, double* out) {
-  __m256d sum[kQuads];
-#pragma GCC unroll 4
-  for (int q = 0; q < kQuads; ++q) sum[q] = _mm256_setzero_pd();
-  for (int k = 0; k < kHalfBandPairs; ++k) {
-    const double* older = reinterpret_cast<const double*>(even + i + k);
-    const double* newer = reinterpret_cast<const double*>(even + i + 133 - k);
-#pragma GCC unroll 4
-    for (int q = 0; q < kQuads; ++q)
-      sum[q] = _mm256_add_pd(sum[q], _mm256_mul_pd(_mm256_add_pd(_mm256_loadu_pd(older + 4 * q), _mm256_loadu_pd(newer + 4 * q)), taps.side[k]));
+// The last `sums` (1 .. kMostSums - 1) registers of outputs in a block.
+inline void LastOutputs(int sums, const __m256d* pairs, const __m128d* centre, double* out) {
+  switch (sums) {
+    case 1: Outputs<1>(pairs, centre, out); break;
+    case 2: Outputs<2>(pairs, centre, out); break;
+    case 3: Outputs<3>(pairs, centre, out); break;
+    case 4: Outputs<4>(pairs, centre, out); break;
+    case 5: Outputs<5>(pairs, centre, out); break;
+    default: break;
   }
-  const double* centre = reinterpret_cast<const double*>(odd + i + 66);
-#pragma GCC unroll 4
-  for (int q = 0; q < kQuads; ++q)
-    _mm256_storeu_pd(out + 4 * q, _mm256_add_pd(sum[q], _mm256_mul_pd(_mm256_loadu_pd(centre + 4 * q), taps.centre)));
 }
 
 }  // namespace
 
 void DecimatePairsAvx(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out) {
-  // Per block, the window entries split by parity: the tap pairs of every
-  // output lie at even distances from its oldest entry, its centre at an odd
-  // one, so consecutive outputs find theirs side by side.
-  alignas(32) __m128d even[kBlock + kHalfBandCentre + 1], odd[kBlock + kHalfBandPairs];
-  QuadTaps taps;
-  for (int k = 0; k < kHalfBandPairs; ++k) taps.side[k] = _mm256_set1_pd(kHalfBandSide[kHalfBandPairs - 1 - k]);
-  taps.centre = _mm256_set1_pd(kHalfBandCentreTap);
+  // Per block, the window's even entries side by side with their next: the
+  // tap pairs of every output lie at even distances from its oldest entry,
+  // so two consecutive outputs find theirs in one aligned 256-bit load.
+  alignas(32) __m256d pairs[kBlock + kHalfBandCentre - 1];
   for (uint32_t done = 0; done < count; done += kBlock) {
     const uint32_t n = count - done < kBlock ? count - done : kBlock;
     const __m128d* oldest = z + newest + 2 * done - (kHalfBandTaps - 1);
-    for (uint32_t m = 0; m < n + kHalfBandCentre; ++m) even[m] = oldest[2 * m];
-    for (uint32_t m = 0; m < n + kHalfBandPairs - 1; ++m) odd[m] = oldest[2 * m + 1];
+    // The even entries 0 .. n + 132, each beside the next.
+    for (uint32_t m = 0; m + 1 < n + kHalfBandCentre; ++m)
+      pairs[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(oldest[2 * m]), oldest[2 * m + 2], 1);
     double* o = reinterpret_cast<double*>(out + done);
     uint32_t i = 0;
-    for (; i + 6 <= n; i += 6) Outputs<3>(taps, even, odd, i, o + 2 * i);
-    for (; i + 2 <= n; i += 2) Outputs<1>(taps, even, odd, i, o + 2 * i);
+    for (; i + 2 * kMostSums <= n; i += 2 * kMostSums) Outputs<kMostSums>(pairs + i, oldest + 2 * i + kHalfBandCentre, o + 2 * i);
+    if (i + 2 <= n) {
+      const uint32_t sums = (n - i) / 2;
+      LastOutputs(static_cast<int>(sums), pairs + i, oldest + 2 * i + kHalfBandCentre, o + 2 * i);
+      i += 2 * sums;
+    }
     if (i < n) {
       // The last single output: the same sums on one pair.
+      const __m128d* w = oldest + 2 * i;
       __m128d sum = _mm_setzero_pd();
       for (int k = 0; k < kHalfBandPairs; ++k)
-        sum = _mm_add_pd(sum, _mm_mul_pd(_mm_add_pd(even[i + k], even[133 + i - k]), _mm256_castpd256_pd128(taps.side[k])));
-      out[done + i] = _mm_add_pd(sum, _mm_mul_pd(odd[i + 66], _mm256_castpd256_pd128(taps.centre)));
+        sum = _mm_add_pd(sum, _mm_mul_pd(_mm_add_pd(w[2 * k], w[kHalfBandTaps - 1 - 2 * k]), _mm_set1_pd(kHalfBandSide[kHalfBandPairs - 1 - k])));
+      out[done + i] = _mm_add_pd(sum, _mm_mul_pd(w[kHalfBandCentre], _mm_set1_pd(kHalfBandCentreTap)));
     }
   }
+  _mm256_zeroupper();
 }
 
 }  // namespace kv
