@@ -258,8 +258,10 @@ inline void RunSeries(const PairSection* sections, __m128d* z, uint32_t n) {
   series.Run();
 }
 
-// The sections in order over n pairs: in series of two, and where the sixteen
-// registers of x86-64 hold them of four and three; a last odd one by itself.
+// The sections in order over n pairs: in series of two, where the sixteen
+// registers of x86-64 hold them of four, and an odd count's first three
+// together (on 32-bit x86 part of their state then waits on the stack, which
+// still costs less than a section waiting on its feedback by itself).
 inline void RunSectionsOnPairs(const PairSection* sections, int count, __m128d* z, uint32_t n) {
   int i = 0;
   for (int left = count; left >= 2 && n > 2; left = count - i) {
@@ -269,12 +271,12 @@ inline void RunSectionsOnPairs(const PairSection* sections, int count, __m128d* 
       i += 4;
       continue;
     }
+#endif
     if (n > 3 && left % 2 == 1) {
       RunSeries<3>(sections + i, z, n);
       i += 3;
       continue;
     }
-#endif
     RunSeries<2>(sections + i, z, n);
     i += 2;
   }
