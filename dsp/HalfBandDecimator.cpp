@@ -6,7 +6,7 @@ namespace kv {
 namespace {
 
 // Taps as lane pairs: side[k] multiplies the pair at distance 2k from the
-// window's ends, that is h[266 - 2k].
+// window's ends, that is h[266 - 2k]; the centre's follows the last.
 struct alignas(16) PairTaps {
   __m128d side[kHalfBandPairs];
   __m128d centre;
@@ -16,70 +16,73 @@ struct alignas(16) PairTaps {
   }
 };
 
-constexpr int kSpan = kHalfBandTaps - 1;  // from the oldest entry to the newest
-static_assert(kHalfBandPairs == 67 && kHalfBandCentre == 133, "the assembly below spells out the taps");
+constexpr int kMostSums = 6;  // outputs at a time: six sums, the tap and a temporary are the eight xmm registers
 
-// One tap pair for the output whose window starts OLDEST bytes after p and
-// ends NEWEST bytes after q; the assembler repeats it for kv_k = 0..66, so
-// the whole sum runs without loop overhead or index arithmetic.
-#define KV_TAP(SUM, TEMP, OLDEST, NEWEST)              \
-  "movapd " OLDEST "+kv_k*32(%[p]), %[" TEMP "]\n\t"   \
-  "addpd " NEWEST "-kv_k*32(%[q]), %[" TEMP "]\n\t"    \
-  "mulpd kv_k*16(%[h]), %[" TEMP "]\n\t"               \
-  "addpd %[" TEMP "], %[" SUM "]\n\t"
-#define KV_CENTRE(SUM, TEMP, OLDEST)                    \
-  "movapd " OLDEST "+133*16(%[p]), %[" TEMP "]\n\t"     \
-  "mulpd 67*16(%[h]), %[" TEMP "]\n\t"                  \
-  "addpd %[" TEMP "], %[" SUM "]\n\t"
+// kSums consecutive outputs, output j's window starting at oldest + 2 j: sum
+// j adds its pairs as the ring does, from 0.0, outermost first, then the
+// centre tap. Each tap is loaded once for all the sums; the registers are
+// named, not allocated, so that nothing spills on 32-bit x86.
+template <int kSums>
+inline void Outputs(const __m128d* oldest, const PairTaps& taps, __m128d* out) {
+  static_assert(kSums >= 1 && kSums <= kMostSums, "the sums live in xmm0..xmm5");
+  const __m128d* older = oldest;
+  const __m128d* newer = oldest + (kHalfBandTaps - 1);
+  const __m128d* tap = taps.side;
+  asm volatile(
+      ".irp q,0,1,2,3,4,5\n\t"
+      ".if \\q < %c[sums]\n\t"
+      "xorpd %%xmm\\q, %%xmm\\q\n\t"
+      ".endif\n\t"
+      ".endr\n\t"
+      "1:\n\t"
+      "movapd (%[tap]), %%xmm7\n\t"
+      ".irp q,0,1,2,3,4,5\n\t"
+      ".if \\q < %c[sums]\n\t"
+      "movapd 32*\\q(%[older]), %%xmm6\n\t"
+      "addpd 32*\\q(%[newer]), %%xmm6\n\t"
+      "mulpd %%xmm7, %%xmm6\n\t"
+      "addpd %%xmm6, %%xmm\\q\n\t"
+      ".endif\n\t"
+      ".endr\n\t"
+      "add $32, %[older]\n\t"
+      "sub $32, %[newer]\n\t"
+      "add $16, %[tap]\n\t"
+      "cmp %[newer], %[older]\n\t"  // pair k < 67 while the older entry is below the newer
+      "jb 1b\n\t"
+      // The tap is now the centre's, and the centre entry the one before the older.
+      "movapd (%[tap]), %%xmm7\n\t"
+      "mov %[out], %[newer]\n\t"
+      ".irp q,0,1,2,3,4,5\n\t"
+      ".if \\q < %c[sums]\n\t"
+      "movapd 32*\\q-16(%[older]), %%xmm6\n\t"
+      "mulpd %%xmm7, %%xmm6\n\t"
+      "addpd %%xmm6, %%xmm\\q\n\t"
+      "movapd %%xmm\\q, 16*\\q(%[newer])\n\t"
+      ".endif\n\t"
+      ".endr\n\t"
+      : [older] "+r"(older), [newer] "+r"(newer), [tap] "+r"(tap)
+      : [out] "m"(out), [sums] "n"(kSums)
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "memory", "cc");
+}
 
 }  // namespace
 
 void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out) {
-  const __m128d* q = z + newest;
+  const __m128d* oldest = z + newest - (kHalfBandTaps - 1);
   // On the stack beside the outputs, not at a fixed address: the outputs'
   // stores would alias the taps' loads (the same address bits below 4 KB)
   // wherever the stack happens to lie, and stall each of them.
   const PairTaps taps;
-  const __m128d* h = taps.side;
   uint32_t i = 0;
-  for (; i + 4 <= count; i += 4, q += 8, out += 4) {
-    const __m128d* p = q - kSpan;
-    __m128d s0, s1, s2, s3, t, u;
-    asm("xorpd %[s0], %[s0]\n\t"
-        "xorpd %[s1], %[s1]\n\t"
-        "xorpd %[s2], %[s2]\n\t"
-        "xorpd %[s3], %[s3]\n\t"
-        ".set kv_k, 0\n\t"
-        ".rept 67\n\t"
-        KV_TAP("s0", "t", "0", "0") KV_TAP("s1", "u", "32", "32")
-        KV_TAP("s2", "t", "64", "64") KV_TAP("s3", "u", "96", "96")
-        ".set kv_k, kv_k+1\n\t"
-        ".endr\n\t"
-        KV_CENTRE("s0", "t", "0") KV_CENTRE("s1", "u", "32")
-        KV_CENTRE("s2", "t", "64") KV_CENTRE("s3", "u", "96")
-        : [s0] "=&x"(s0), [s1] "=&x"(s1), [s2] "=&x"(s2), [s3] "=&x"(s3), [t] "=&x"(t), [u] "=&x"(u)
-        : [p] "r"(p), [q] "r"(q), [h] "r"(h)
-        : "memory");
-    out[0] = s0, out[1] = s1, out[2] = s2, out[3] = s3;
-  }
-  for (; i < count; ++i, q += 2, ++out) {
-    const __m128d* p = q - kSpan;
-    __m128d s, t;
-    asm("xorpd %[s], %[s]\n\t"
-        ".set kv_k, 0\n\t"
-        ".rept 67\n\t"
-        KV_TAP("s", "t", "0", "0")
-        ".set kv_k, kv_k+1\n\t"
-        ".endr\n\t"
-        KV_CENTRE("s", "t", "0")
-        : [s] "=&x"(s), [t] "=&x"(t)
-        : [p] "r"(p), [q] "r"(q), [h] "r"(h)
-        : "memory");
-    *out = s;
+  for (; i + kMostSums <= count; i += kMostSums) Outputs<kMostSums>(oldest + 2 * i, taps, out + i);
+  switch (count - i) {
+    case 1: Outputs<1>(oldest + 2 * i, taps, out + i); break;
+    case 2: Outputs<2>(oldest + 2 * i, taps, out + i); break;
+    case 3: Outputs<3>(oldest + 2 * i, taps, out + i); break;
+    case 4: Outputs<4>(oldest + 2 * i, taps, out + i); break;
+    case 5: Outputs<5>(oldest + 2 * i, taps, out + i); break;
+    default: break;
   }
 }
-
-#undef KV_TAP
-#undef KV_CENTRE
 
 }  // namespace kv

@@ -1,5 +1,5 @@
 // The half-band decimator on a linear history of doubled-rate pairs (left in
-// lane 0, right in lane 1): no ring arithmetic, and four outputs at a time
+// lane 0, right in lane 1): no ring arithmetic, and six outputs at a time
 // so their sums can overlap. Each output is formed exactly as on the ring:
 // 67 symmetric pairs added before multiplying, outermost first, from 0.0,
 // then the centre tap.
