@@ -88,8 +88,9 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
   __m128d* const chunk = hq ? w.z + kHistory : w.z;
   int32_t* out = frames;
   uint32_t dropped = 0;
-  for (uint32_t start = 0; start < frameCount; start += kChunkFrames) {
-    const uint32_t n = frameCount - start < kChunkFrames ? frameCount - start : kChunkFrames;
+  uint32_t n = 0;
+  for (uint32_t start = 0; start < frameCount; start += n) {
+    n = frameCount - start < kChunkFrames ? frameCount - start : kChunkFrames;
 
     uint32_t settled = 0;
     for (; settled < n && st.trimCurrent != s.trimTarget; ++settled) {
@@ -116,7 +117,8 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     if (hq) {
       // Dropped frames need no decimator output.
       ActiveKernels().decimatePairs(w.z, kHistory + 2 * from, n - from, w.decimated + from);
-      std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
+      // The next chunk's history; after the last, the rings take it from where it lies.
+      if (start + n < frameCount) std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
       y = w.decimated;
     }
     if (s.monitor >= 2) SelectMonitor(s.monitor, y + from, n - from);
@@ -127,7 +129,7 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     RequantisePairs(y + split, n - split, nullptr, s.trimTarget, w.draws + 2 * split, out);
     out += 2 * (n - split);
   }
-  if (hq) StoreHistory(st, w.z, 2 * frameCount);
+  if (hq) StoreHistory(st, w.z + 2 * n, 2 * frameCount);
   return DeliveredBytes(st, frameCount, dropped);
 }
 
