@@ -166,11 +166,12 @@ class Rig {
   }
 
   uint32_t FrameCount() {
-    switch (random_() % 8) {
+    switch (random_() % 9) {
       case 0: return 1 + random_() % 8;
       case 1: return 4096;
       case 2: return 60 + random_() % 20;  // around the 67 frames of the start
       case 3: return 256 * (1 + random_() % 4) + random_() % 3 - 1;  // around the processor's chunks
+      case 4: return 128 + random_() % 12;  // around the 133.5 frames of the decimator's history
       default: return 1 + random_() % 4096;
     }
   }
