@@ -104,13 +104,10 @@ std::unique_ptr<SoftFont> SoftFont::ForFace(const char* face, int height, int we
   return Open(path.c_str(), height * probe->face_->face->units_per_EM / units, height);
 }
 
-const SoftFont::Glyph& SoftFont::GlyphOf(unsigned char c) const {
-  std::lock_guard<std::mutex> hold(glyphLock_);
-  Glyph& g = glyphs_[c];
-  if (g.loaded) return g;
+void SoftFont::Render(char32_t c, Glyph& g) const {
   g.loaded = true;
   FT_Face face = face_->face;
-  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
   const FT_GlyphSlot slot = face->glyph;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
@@ -122,20 +119,48 @@ const SoftFont::Glyph& SoftFont::GlyphOf(unsigned char c) const {
     std::memcpy(&g.coverage[static_cast<size_t>(y) * g.width],
                 slot->bitmap.buffer + static_cast<ptrdiff_t>(y) * slot->bitmap.pitch,
                 static_cast<size_t>(g.width));
+}
+
+const SoftFont::Glyph& SoftFont::GlyphOf(char32_t c, Glyph& scratch) const {
+  std::lock_guard<std::mutex> hold(glyphLock_);
+  if (c >= 256) {
+    scratch = Glyph{};
+    Render(c, scratch);
+    return scratch;
+  }
+  Glyph& g = glyphs_[c];
+  if (!g.loaded) Render(c, g);
   return g;
 }
 
-int SoftFont::TextWidth(std::string_view text) const {
+namespace {
+std::u32string Latin1(std::string_view text) {
+  std::u32string out;
+  for (char c : text) out.push_back(static_cast<unsigned char>(c));
+  return out;
+}
+}  // namespace
+
+int SoftFont::TextWidth(std::string_view text) const { return TextWidth(Latin1(text)); }
+
+int SoftFont::TextWidth(std::u32string_view text) const {
   int width = 0;
-  for (char c : text) width += GlyphOf(static_cast<unsigned char>(c)).advance;
+  Glyph scratch;
+  for (char32_t c : text) width += GlyphOf(c, scratch).advance;
   return width;
 }
 
 void SoftFont::DrawLine(SoftBitmap& target, int x, int top, std::string_view text, Color color,
                         const Rect& clip) const {
+  DrawLine(target, x, top, Latin1(text), color, clip);
+}
+
+void SoftFont::DrawLine(SoftBitmap& target, int x, int top, std::u32string_view text, Color color,
+                        const Rect& clip) const {
   const int baseline = top + ascent_;
-  for (char c : text) {
-    const Glyph& g = GlyphOf(static_cast<unsigned char>(c));
+  Glyph scratch;
+  for (char32_t c : text) {
+    const Glyph& g = GlyphOf(c, scratch);
     for (int row = 0; row < g.rows; ++row) {
       const int py = baseline - g.top + row;
       if (py < clip.top || py >= clip.bottom) continue;
