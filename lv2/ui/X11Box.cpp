@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include "lv2/ui/Utf8Text.h"
 #include "lv2/ui/X11Prompt.h"
 #include "platform/soft/SoftText.h"
 
@@ -26,7 +27,8 @@ SoftBitmap BoxPicture(const std::string& text, Rect& okButton) {
   picture.FillRect({b.left, b.top, b.left + 1, b.bottom}, kEdge);
   picture.FillRect({b.right - 1, b.top, b.right, b.bottom}, kEdge);
   if (font != nullptr) {
-    platform::DrawTextBlock(picture, *font, text, {kMargin, kMargin, kBoxWidth - kMargin, b.top - kMargin},
+    // The text may name a file: its name shows as the desktop writes it, in UTF-8.
+    platform::DrawTextBlock(picture, *font, DecodeUtf8(text), {kMargin, kMargin, kBoxWidth - kMargin, b.top - kMargin},
                             platform::kTextLeft | platform::kTextWordBreak, kText, nullptr);
     platform::DrawTextBlock(picture, *font, "OK", b, platform::kTextCenter | platform::kTextSingleLine |
                                                          platform::kTextVerticalCenter, kText, nullptr);

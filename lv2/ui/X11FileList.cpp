@@ -55,10 +55,11 @@ std::u32string FitStart(const SoftFont& font, std::u32string text, int width) {
   return kEllipsis + text;
 }
 
-// One line, left-aligned and centred vertically in r.
+constexpr uint32_t kOneLine = platform::kTextLeft | platform::kTextSingleLine | platform::kTextVerticalCenter;
+
 void DrawLineIn(SoftBitmap& p, const SoftFont& font, const std::u32string& text, const Rect& r,
                 platform::Color color) {
-  font.DrawLine(p, r.left, (r.top + r.bottom - font.CellHeight()) / 2, text, color, r);
+  platform::DrawTextBlock(p, font, text, r, kOneLine, color, nullptr);
 }
 
 void DrawEntries(SoftBitmap& p, const SoftFont& font, const FileListState& s) {
@@ -81,9 +82,8 @@ void DrawEntries(SoftBitmap& p, const SoftFont& font, const FileListState& s) {
 }
 
 void DrawNameField(SoftBitmap& p, const SoftFont& font, const FileListState& s) {
-  const uint32_t line = platform::kTextLeft | platform::kTextSingleLine | platform::kTextVerticalCenter;
-  platform::DrawTextBlock(p, font, "Name:", {kMargin, kNameTop, kNameField.left, kNameField.bottom}, line, kText,
-                          nullptr);
+  platform::DrawTextBlock(p, font, "Name:", {kMargin, kNameTop, kNameField.left, kNameField.bottom}, kOneLine,
+                          kText, nullptr);
   p.FillRect(kNameField, kList);
   Frame(p, kNameField);
   const Rect inside = {kNameField.left + 4, kNameField.top, kNameField.right - 4, kNameField.bottom};

@@ -63,5 +63,7 @@ class SoftFont {
 // box of every line with it first (opaque mode); null for transparent.
 void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::string_view text,
                    const Rect& rect, uint32_t format, Color color, const Color* background);
+void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::u32string_view text,
+                   const Rect& rect, uint32_t format, Color color, const Color* background);
 
 }  // namespace kv::platform

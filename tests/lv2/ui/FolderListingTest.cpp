@@ -65,12 +65,13 @@ TEST(FileList, ClicksFindTheEntriesShownAndTheButtons) {
   EXPECT_EQ(FileListButtonAt(s, 20, 20), FileListButton::NoButton);
 }
 
-// A folder of its own for each test: "a sub" and "presets" (with 40 presets
+// A folder for each test: "a sub" and "presets" (with 40 presets
 // and a folder in it), then cold.kvq and warm.kvq.
 class FileListKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = ::testing::TempDir() + "file_list_keys";
+    // Each test's own, as tests may run at once.
+    root = ::testing::TempDir() + "file_list_keys_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + root + "/a sub' '" + root + "/presets/deep' && touch '" +
                            root + "/cold.kvq' '" + root + "/warm.kvq' && cd '" + root +
                            "/presets' && for i in $(seq 10 49); do touch p$i.kvq; done")
