@@ -2,8 +2,10 @@
 
 #include <linux/limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -35,6 +37,21 @@ bool Fits(FileListState& s, const std::string& path) {
   return false;
 }
 
+// The folder as an absolute path, so that the way up leads past where it
+// started; for a folder that is not there, the nearest one above it that is.
+std::string NearestFolder(std::string start) {
+  if (char here[PATH_MAX]; start[0] != '/' && getcwd(here, sizeof here) != nullptr)
+    start = std::string(here) + "/" + start;
+  for (;;) {
+    const std::unique_ptr<char, decltype(&std::free)> absolute(realpath(start.c_str(), nullptr), &std::free);
+    struct stat there{};
+    if (absolute != nullptr && stat(absolute.get(), &there) == 0 && S_ISDIR(there.st_mode)) return absolute.get();
+    const std::string up = EnterFolder(start, "..");
+    if ((absolute == nullptr && errno != ENOENT && errno != ENOTDIR) || up == start) return start;
+    start = up;
+  }
+}
+
 bool Typeable(char32_t c) { return c >= 0x20 && c != '/' && !(c >= 0x7F && c < 0xA0); }
 
 }  // namespace
@@ -44,9 +61,7 @@ void StartFileList(FileListState& s, const std::string& folder, const std::vecto
   s.patterns = patterns;
   s.save = save;
   s.nameFocused = save;
-  // Absolute, so that the way up leads past where it started.
-  const std::unique_ptr<char, decltype(&std::free)> absolute(realpath(folder.c_str(), nullptr), &std::free);
-  OpenFolder(s, absolute != nullptr ? absolute.get() : folder);
+  OpenFolder(s, NearestFolder(folder.empty() ? "." : folder));
 }
 
 void OpenFolder(FileListState& s, const std::string& folder, const std::string& select) {

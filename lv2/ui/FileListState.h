@@ -35,7 +35,8 @@ struct FileListState {
 enum class FileListKey { Up, Down, PageUp, PageDown, Home, End, Return, BackSpace, Tab, Escape };
 enum class FileListOutcome { Open, Chosen, Cancelled };
 
-// A relative folder is taken from the current one.
+// A relative folder is taken from the current one; a folder that is not
+// there, from the nearest one above it that is.
 void StartFileList(FileListState& s, const std::string& folder, const std::vector<std::string>& patterns, bool save);
 // Lists the folder, with the entry named `select` selected (else the first past the way up).
 void OpenFolder(FileListState& s, const std::string& folder, const std::string& select = "");

@@ -208,13 +208,22 @@ TEST_F(FileListKeys, AFolderThatCannotBeListedSaysWhyAndCanBeLeft) {
       {root + "/warm.kvq", "This folder is not there (any more)."},
       {root + "/" + std::string(300, 'x'), "This folder cannot be read: File name too long."},
   };
+  StartFileList(s, root, {"*.kvq"}, false);
   for (const auto& c : cases) {
-    StartFileList(s, c.folder, {"*.kvq"}, false);
+    OpenFolder(s, c.folder);
     EXPECT_EQ(s.problem, c.problem);
     ASSERT_EQ(s.entries.size(), 1u);
     EXPECT_EQ(Press({Key::Return}), FileListOutcome::Open);
     EXPECT_EQ(s.folder, root);
     EXPECT_EQ(s.problem, "");
+  }
+}
+
+TEST_F(FileListKeys, AStartingFolderThatIsNotThereStartsAtTheNearestAboveIt) {
+  for (const std::string& start : {root + "/gone/deeper/", root + "/warm.kvq/x"}) {
+    StartFileList(s, start, {"*.kvq"}, false);
+    EXPECT_EQ(s.folder, root) << start;
+    EXPECT_EQ(s.problem, "") << start;
   }
 }
 
