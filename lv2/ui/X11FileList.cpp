@@ -39,20 +39,30 @@ void Frame(SoftBitmap& p, const Rect& r) {
   p.FillRect({r.right - 1, r.top, r.right, r.bottom}, kEdge);
 }
 
-// Text too wide for its place loses whole characters, at its end or at its
-// start, for an ellipsis.
-std::u32string FitEnd(const SoftFont& font, std::u32string text, int width) {
-  if (font.TextWidth(text) <= width) return text;
-  while (!text.empty() && font.TextWidth(text) + font.TextWidth(std::u32string(1, kEllipsis)) > width)
-    text.pop_back();
-  return text + kEllipsis;
+// How many characters from one end of the text fit in the width.
+size_t FittingCount(const SoftFont& font, std::u32string_view text, int width, bool fromEnd) {
+  int used = 0;
+  size_t n = 0;
+  for (; n < text.size(); ++n) {
+    const char32_t c = fromEnd ? text[text.size() - 1 - n] : text[n];
+    used += font.TextWidth(std::u32string_view(&c, 1));
+    if (used > width) break;
+  }
+  return n;
 }
 
-std::u32string FitStart(const SoftFont& font, std::u32string text, int width) {
+// Text too wide for its place loses whole characters, at its end or at its
+// start, for an ellipsis.
+std::u32string FitEnd(const SoftFont& font, const std::u32string& text, int width) {
   if (font.TextWidth(text) <= width) return text;
-  while (!text.empty() && font.TextWidth(text) + font.TextWidth(std::u32string(1, kEllipsis)) > width)
-    text.erase(0, 1);
-  return kEllipsis + text;
+  const int room = width - font.TextWidth(std::u32string_view(&kEllipsis, 1));
+  return text.substr(0, FittingCount(font, text, room, false)) + kEllipsis;
+}
+
+std::u32string FitStart(const SoftFont& font, const std::u32string& text, int width) {
+  if (font.TextWidth(text) <= width) return text;
+  const int room = width - font.TextWidth(std::u32string_view(&kEllipsis, 1));
+  return kEllipsis + text.substr(text.size() - FittingCount(font, text, room, true));
 }
 
 constexpr uint32_t kOneLine = platform::kTextLeft | platform::kTextSingleLine | platform::kTextVerticalCenter;
