@@ -14,7 +14,9 @@ constexpr char kSaveFilters[] = "All Files  *.*\0*.*\0KVEQ Preset File  *.kvq\0*
 constexpr char kLoadFilters[] =
     "All Files  *.*\0*.*\0KVEQ Preset File  *.kvq\0*.kvq\0KVTQ Preset File  *.kvt\0*.kvt\0";
 constexpr int kAllFilesFilter = 1, kPresetFilter = 2;
-constexpr int kLongestPath = 260;
+// Room for any path the preset files take (Linux's 4096 bytes): a longer
+// answer from the dialog is dropped as if cancelled.
+constexpr int kLongestPath = 4096;
 
 FileDialog Dialog(Editor& e, const char* filters, int filterIndex, const char* defaultExtension, char* path) {
   FileDialog d;

@@ -14,6 +14,9 @@ namespace kv {
 
 namespace {
 
+// A dialog's answer is a path or two: anything longer is no answer.
+constexpr size_t kLongestOutput = 65536;
+
 bool Spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions, pid_t& pid) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -55,15 +58,20 @@ bool RunProgram(const std::vector<std::string>& argv, std::string& output) {
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   output.clear();
+  bool tooLong = false;
   char chunk[512];
+  // Read to the end, so that the program is not left blocked on a full pipe.
   for (ssize_t n; started && (n = read(out[0], chunk, sizeof chunk)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
-    output.append(chunk, static_cast<size_t>(n));
+    tooLong = tooLong || output.size() + static_cast<size_t>(n) > kLongestOutput;
+    if (!tooLong) output.append(chunk, static_cast<size_t>(n));
   }
   close(out[0]);
   if (!output.empty() && output.back() == '\n') output.pop_back();
-  return started && Exited0(pid);
+  const bool exited0 = started && Exited0(pid);
+  if (tooLong) output.clear();
+  return exited0 && !tooLong;
 }
 
 bool StartProgram(const std::vector<std::string>& argv) {

@@ -11,8 +11,8 @@ namespace kv {
 bool ProgramOnPath(const std::string& name);
 
 // Runs the program (looked up on PATH) and waits for it; its standard output
-// without the final newline. false when it could not run or did not exit 0
-// (the user cancelled).
+// without the final newline. false when it could not run, did not exit 0
+// (the user cancelled) or wrote more than an answer takes.
 bool RunProgram(const std::vector<std::string>& argv, std::string& output);
 
 // Starts the program and leaves it running; false when it could not start.

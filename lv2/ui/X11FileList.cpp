@@ -1,10 +1,11 @@
 #include "lv2/ui/X11FileList.h"
 
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <algorithm>
+#include <optional>
 
+#include "lv2/ui/Utf8Text.h"
+#include "lv2/ui/X11KeyText.h"
 #include "lv2/ui/X11Prompt.h"
 #include "platform/soft/SoftText.h"
 
@@ -12,18 +13,22 @@ namespace kv {
 
 using platform::Rect;
 using platform::SoftBitmap;
+using platform::SoftFont;
 
 namespace {
 
-constexpr int kMargin = 10, kRowHeight = 18, kListTop = 30, kRows = 13;
-constexpr int kListBottom = kListTop + kRows * kRowHeight;
+constexpr int kMargin = 10, kRowHeight = 18, kListTop = 30;
+constexpr int kListBottom = kListTop + kFileListRows * kRowHeight;
 constexpr int kNameTop = kListBottom + 6, kButtonTop = kFileListHeight - 30, kButtonWidth = 80;
 constexpr Rect kChooseButton = {kFileListWidth - 2 * (kButtonWidth + kMargin), kButtonTop,
                                 kFileListWidth - kButtonWidth - 2 * kMargin, kButtonTop + 22};
 constexpr Rect kCancelButton = {kFileListWidth - kButtonWidth - kMargin, kButtonTop, kFileListWidth - kMargin,
                                 kButtonTop + 22};
+constexpr Rect kNameField = {kMargin + 44, kNameTop, kFileListWidth - kMargin, kNameTop + 20};
 constexpr platform::Color kFace = 0xF0F0F0, kList = 0xFFFFFF, kEdge = 0x808080, kText = 0x000000,
-                          kFolderText = 0x804000;
+                          kFolderText = 0x804000, kSelected = platform::Rgb(0x33, 0x66, 0xCC), kSelectedText = 0xFFFFFF,
+                          kSelectedAside = 0xD0D0D0, kNoticeText = platform::Rgb(0xA0, 0, 0);
+constexpr char32_t kEllipsis = 0x2026;
 
 bool Inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -34,41 +39,120 @@ void Frame(SoftBitmap& p, const Rect& r) {
   p.FillRect({r.right - 1, r.top, r.right, r.bottom}, kEdge);
 }
 
+// How many characters from one end of the text fit in the width.
+size_t FittingCount(const SoftFont& font, std::u32string_view text, int width, bool fromEnd) {
+  int used = 0;
+  size_t n = 0;
+  for (; n < text.size(); ++n) {
+    const char32_t c = fromEnd ? text[text.size() - 1 - n] : text[n];
+    used += font.TextWidth(std::u32string_view(&c, 1));
+    if (used > width) break;
+  }
+  return n;
+}
+
+// Text too wide for its place loses whole characters, at its end or at its
+// start, for an ellipsis.
+std::u32string FitEnd(const SoftFont& font, const std::u32string& text, int width) {
+  if (font.TextWidth(text) <= width) return text;
+  const int room = width - font.TextWidth(std::u32string_view(&kEllipsis, 1));
+  return text.substr(0, FittingCount(font, text, room, false)) + kEllipsis;
+}
+
+std::u32string FitStart(const SoftFont& font, const std::u32string& text, int width) {
+  if (font.TextWidth(text) <= width) return text;
+  const int room = width - font.TextWidth(std::u32string_view(&kEllipsis, 1));
+  return kEllipsis + text.substr(text.size() - FittingCount(font, text, room, true));
+}
+
+constexpr uint32_t kOneLine = platform::kTextLeft | platform::kTextSingleLine | platform::kTextVerticalCenter;
+
+void DrawLineIn(SoftBitmap& p, const SoftFont& font, const std::u32string& text, const Rect& r,
+                platform::Color color) {
+  platform::DrawTextBlock(p, font, text, r, kOneLine, color, nullptr);
+}
+
+void DrawEntries(SoftBitmap& p, const SoftFont& font, const FileListState& s) {
+  const bool listFocused = !s.save || !s.nameFocused;
+  for (int row = 0; row < kFileListRows && s.firstShown + row < static_cast<int>(s.entries.size()); ++row) {
+    const int k = s.firstShown + row;
+    const FolderEntry& e = s.entries[k];
+    const int top = kListTop + row * kRowHeight;
+    const Rect place = {kMargin + 6, top, kFileListWidth - kMargin - 4, top + kRowHeight};
+    platform::Color color = e.folder ? kFolderText : kText;
+    if (k == s.selected) {
+      p.FillRect({kMargin + 1, top, kFileListWidth - kMargin - 1, top + kRowHeight},
+                 listFocused ? kSelected : kSelectedAside);
+      if (listFocused) color = kSelectedText;
+    }
+    std::u32string shown = DecodeUtf8(e.name);
+    if (e.folder) shown = U"[" + shown + U"]";
+    DrawLineIn(p, font, FitEnd(font, shown, place.right - place.left), place, color);
+  }
+}
+
+void DrawNameField(SoftBitmap& p, const SoftFont& font, const FileListState& s) {
+  platform::DrawTextBlock(p, font, "Name:", {kMargin, kNameTop, kNameField.left, kNameField.bottom}, kOneLine,
+                          kText, nullptr);
+  p.FillRect(kNameField, kList);
+  Frame(p, kNameField);
+  const Rect inside = {kNameField.left + 4, kNameField.top, kNameField.right - 4, kNameField.bottom};
+  // The end of a long name stays in view, where typing goes on.
+  const std::u32string shown = DecodeUtf8(s.name) + (s.nameFocused ? U"|" : U"");
+  DrawLineIn(p, font, FitStart(font, shown, inside.right - inside.left), inside, kText);
+}
+
+FileListOutcome Click(FileListState& s, int x, int y) {
+  switch (FileListButtonAt(s, x, y)) {
+    case FileListButton::Cancel: return FileListOutcome::Cancelled;
+    case FileListButton::Choose: return ChooseName(s);
+    case FileListButton::NameField: s.nameFocused = true; return FileListOutcome::Open;
+    case FileListButton::NoButton: return Activate(s, FileListEntryAt(s, x, y));
+  }
+  return FileListOutcome::Open;
+}
+
+std::optional<FileListKey> KeyOf(KeySym sym) {
+  switch (sym) {
+    case XK_Up: case XK_KP_Up: return FileListKey::Up;
+    case XK_Down: case XK_KP_Down: return FileListKey::Down;
+    case XK_Prior: case XK_KP_Prior: return FileListKey::PageUp;
+    case XK_Next: case XK_KP_Next: return FileListKey::PageDown;
+    case XK_Home: case XK_KP_Home: return FileListKey::Home;
+    case XK_End: case XK_KP_End: return FileListKey::End;
+    case XK_Return: case XK_KP_Enter: return FileListKey::Return;
+    case XK_BackSpace: return FileListKey::BackSpace;
+    case XK_Tab: case XK_KP_Tab: case XK_ISO_Left_Tab: return FileListKey::Tab;
+    case XK_Escape: return FileListKey::Escape;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 SoftBitmap FileListPicture(const FileListState& s) {
-  static const std::unique_ptr<platform::SoftFont> font = platform::SoftFont::ForFace("MS Shell Dlg", -11, 400);
+  static const std::unique_ptr<SoftFont> font = SoftFont::ForFace("MS Shell Dlg", -11, 400);
   SoftBitmap p(kFileListWidth, kFileListHeight, kFace);
   const Rect list = {kMargin, kListTop, kFileListWidth - kMargin, kListBottom};
   p.FillRect(list, kList);
+  if (font != nullptr) {
+    const Rect header = {kMargin, 6, kFileListWidth - kMargin, kListTop - 4};
+    DrawLineIn(p, *font, FitStart(*font, DecodeUtf8(s.folder), header.right - header.left), header, kText);
+    DrawEntries(p, *font, s);
+    if (s.save) DrawNameField(p, *font, s);
+  }
   Frame(p, list);
   Frame(p, kCancelButton);
-  if (font == nullptr) return p;
-  const uint32_t line = platform::kTextLeft | platform::kTextSingleLine | platform::kTextVerticalCenter;
-  const uint32_t centred = platform::kTextCenter | platform::kTextSingleLine | platform::kTextVerticalCenter;
-  platform::DrawTextBlock(p, *font, s.folder, {kMargin, 6, kFileListWidth - kMargin, kListTop - 4}, line, kText,
-                          nullptr);
-  for (int row = 0; row < kRows && s.firstShown + row < static_cast<int>(s.entries.size()); ++row) {
-    const FolderEntry& e = s.entries[s.firstShown + row];
-    const int top = kListTop + row * kRowHeight;
-    platform::DrawTextBlock(p, *font, e.folder ? "[" + e.name + "]" : e.name,
-                            {kMargin + 6, top, kFileListWidth - kMargin - 4, top + kRowHeight}, line,
-                            e.folder ? kFolderText : kText, nullptr);
-  }
-  if (s.save) {
-    const Rect field = {kMargin + 44, kNameTop, kFileListWidth - kMargin, kNameTop + 20};
-    platform::DrawTextBlock(p, *font, "Name:", {kMargin, kNameTop, field.left, field.bottom}, line, kText, nullptr);
-    p.FillRect(field, kList);
-    Frame(p, field);
-    platform::DrawTextBlock(p, *font, s.name + "|", {field.left + 4, field.top, field.right - 4, field.bottom}, line,
-                            kText, nullptr);
-  }
   // To open, a click on a file chooses it: only saving needs a button.
-  if (s.save) {
-    Frame(p, kChooseButton);
-    platform::DrawTextBlock(p, *font, "Save", kChooseButton, centred, kText, nullptr);
-  }
+  if (s.save) Frame(p, kChooseButton);
+  if (font == nullptr) return p;
+  const uint32_t centred = platform::kTextCenter | platform::kTextSingleLine | platform::kTextVerticalCenter;
+  if (s.save) platform::DrawTextBlock(p, *font, "Save", kChooseButton, centred, kText, nullptr);
   platform::DrawTextBlock(p, *font, "Cancel", kCancelButton, centred, kText, nullptr);
+  const std::string& notice = s.notice.empty() ? s.problem : s.notice;
+  const int noticeRight = (s.save ? kChooseButton.left : kCancelButton.left) - 6;
+  platform::DrawTextBlock(p, *font, notice, {kMargin, kButtonTop - 2, noticeRight, kFileListHeight - 2},
+                          platform::kTextLeft | platform::kTextWordBreak, kNoticeText, nullptr);
   return p;
 }
 
@@ -78,65 +162,45 @@ int FileListEntryAt(const FileListState& s, int x, int y) {
   return k < static_cast<int>(s.entries.size()) ? k : -1;
 }
 
-FileListButton FileListButtonAt(int x, int y) {
-  if (Inside(kChooseButton, x, y)) return FileListButton::Choose;
+FileListButton FileListButtonAt(const FileListState& s, int x, int y) {
   if (Inside(kCancelButton, x, y)) return FileListButton::Cancel;
+  if (s.save && Inside(kChooseButton, x, y)) return FileListButton::Choose;
+  if (s.save && Inside(kNameField, x, y)) return FileListButton::NameField;
   return FileListButton::NoButton;
 }
 
 bool ChooseFileInX(const std::string& title, const std::string& folder, const std::vector<std::string>& patterns,
                    bool save, int centreX, int centreY, std::string& path) {
   FileListState s;
-  s.folder = folder;
-  s.entries = ListFolder(folder, patterns);
-  s.save = save;
+  StartFileList(s, folder, patterns, save);
   X11Prompt prompt;
   if (!prompt.Open(centreX - kFileListWidth / 2, centreY - kFileListHeight / 2, FileListPicture(s), false,
                    title.c_str()))
     return false;
-  bool chosen = false;
-  auto choose = [&](const std::string& name) {
-    if (name.empty()) return false;
-    path = EnterFolder(s.folder, name);
-    chosen = true;
-    return true;
-  };
+  X11KeyText keys(prompt.Connection(), prompt.Handle());
+  FileListOutcome outcome = FileListOutcome::Open;
   prompt.Wait([&](const XEvent& event) {
     if (event.type == ButtonPress && (event.xbutton.button == Button4 || event.xbutton.button == Button5)) {
-      const int last = std::max(0, static_cast<int>(s.entries.size()) - kRows);
-      s.firstShown = std::clamp(s.firstShown + (event.xbutton.button == Button4 ? -3 : 3), 0, last);
+      ScrollRows(s, event.xbutton.button == Button4 ? -3 : 3);
     } else if (event.type == ButtonRelease && event.xbutton.button == Button1) {
-      const int x = event.xbutton.x, y = event.xbutton.y;
-      const FileListButton button = FileListButtonAt(x, y);
-      if (button == FileListButton::Cancel) return true;
-      if (button == FileListButton::Choose && save) return choose(s.name);
-      const int k = FileListEntryAt(s, x, y);
-      if (k < 0) return false;
-      const FolderEntry e = s.entries[k];
-      if (!e.folder && !save) return choose(e.name);
-      if (!e.folder) {
-        s.name = e.name;
-      } else {
-        s.folder = EnterFolder(s.folder, e.name);
-        s.entries = ListFolder(s.folder, patterns);
-        s.firstShown = 0;
-      }
+      outcome = Click(s, event.xbutton.x, event.xbutton.y);
     } else if (event.type == KeyPress) {
       XKeyEvent key = event.xkey;
-      char typed[8] = {};
-      KeySym sym = 0;
-      const int n = XLookupString(&key, typed, sizeof typed - 1, &sym, nullptr);
-      if (sym == XK_Escape) return true;
-      if (save && (sym == XK_Return || sym == XK_KP_Enter)) return choose(s.name);
-      if (save && sym == XK_BackSpace && !s.name.empty()) s.name.pop_back();
-      else if (save && n == 1 && typed[0] >= 0x20 && typed[0] != '/' && typed[0] != 0x7F) s.name += typed[0];
+      std::string text;
+      const KeySym sym = keys.Read(key, text);
+      if (const std::optional<FileListKey> k = KeyOf(sym)) outcome = PressKey(s, *k);
+      else if (!text.empty()) TypeText(s, text);
+      else return false;
     } else {
       return false;
     }
+    if (outcome != FileListOutcome::Open) return true;
     prompt.Show(FileListPicture(s));
     return false;
   });
-  return chosen;
+  if (outcome != FileListOutcome::Chosen) return false;
+  path = s.chosen;
+  return true;
 }
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace kv {
@@ -65,9 +66,10 @@ void X11Prompt::Wait(const std::function<bool(const XEvent&)>& take) {
     while (XPending(input_) > 0) {
       XEvent event;
       XNextEvent(input_, &event);
-      if (take(event)) return;
+      if (!XFilterEvent(&event, None) && take(event)) return;
     }
-    if (poll(fds, 2, -1) < 0) return;
+    // A signal the host handles is no answer.
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
   }
 }
 

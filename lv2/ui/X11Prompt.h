@@ -28,7 +28,11 @@ class X11Prompt {
   void Show(const platform::SoftBitmap& picture);
   // Delivers the user's pointer and key events (positions in the prompt
   // window) until `take` returns true, or the window manager closes it.
+  // Events an input method takes for itself are not delivered.
   void Wait(const std::function<bool(const XEvent&)>& take);
+  // The connection the user's input comes through, and the window it is for.
+  Display* Connection() const { return input_; }
+  Window Handle() const { return view_.Handle(); }
 
  private:
   void Grab();

@@ -39,6 +39,13 @@ void ReleaseLibrary() {
   library = nullptr;
 }
 
+// Bytes of the window system's code page as their code points.
+std::u32string Latin1(std::string_view text) {
+  std::u32string out;
+  for (char c : text) out.push_back(static_cast<unsigned char>(c));
+  return out;
+}
+
 bool Contains(const char* text, const char* word) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -104,13 +111,10 @@ std::unique_ptr<SoftFont> SoftFont::ForFace(const char* face, int height, int we
   return Open(path.c_str(), height * probe->face_->face->units_per_EM / units, height);
 }
 
-const SoftFont::Glyph& SoftFont::GlyphOf(unsigned char c) const {
-  std::lock_guard<std::mutex> hold(glyphLock_);
-  Glyph& g = glyphs_[c];
-  if (g.loaded) return g;
+void SoftFont::Render(char32_t c, Glyph& g) const {
   g.loaded = true;
   FT_Face face = face_->face;
-  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
   const FT_GlyphSlot slot = face->glyph;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
@@ -122,20 +126,40 @@ const SoftFont::Glyph& SoftFont::GlyphOf(unsigned char c) const {
     std::memcpy(&g.coverage[static_cast<size_t>(y) * g.width],
                 slot->bitmap.buffer + static_cast<ptrdiff_t>(y) * slot->bitmap.pitch,
                 static_cast<size_t>(g.width));
+}
+
+const SoftFont::Glyph& SoftFont::GlyphOf(char32_t c, Glyph& scratch) const {
+  std::lock_guard<std::mutex> hold(glyphLock_);
+  if (c >= 256) {
+    scratch = Glyph{};
+    Render(c, scratch);
+    return scratch;
+  }
+  Glyph& g = glyphs_[c];
+  if (!g.loaded) Render(c, g);
   return g;
 }
 
-int SoftFont::TextWidth(std::string_view text) const {
+int SoftFont::TextWidth(std::string_view text) const { return TextWidth(Latin1(text)); }
+
+int SoftFont::TextWidth(std::u32string_view text) const {
   int width = 0;
-  for (char c : text) width += GlyphOf(static_cast<unsigned char>(c)).advance;
+  Glyph scratch;
+  for (char32_t c : text) width += GlyphOf(c, scratch).advance;
   return width;
 }
 
 void SoftFont::DrawLine(SoftBitmap& target, int x, int top, std::string_view text, Color color,
                         const Rect& clip) const {
+  DrawLine(target, x, top, Latin1(text), color, clip);
+}
+
+void SoftFont::DrawLine(SoftBitmap& target, int x, int top, std::u32string_view text, Color color,
+                        const Rect& clip) const {
   const int baseline = top + ascent_;
-  for (char c : text) {
-    const Glyph& g = GlyphOf(static_cast<unsigned char>(c));
+  Glyph scratch;
+  for (char32_t c : text) {
+    const Glyph& g = GlyphOf(c, scratch);
     for (int row = 0; row < g.rows; ++row) {
       const int py = baseline - g.top + row;
       if (py < clip.top || py >= clip.bottom) continue;
@@ -154,23 +178,23 @@ namespace {
 // The lines of a block: newlines always break, spaces break where a line
 // would grow wider than the rectangle. A single word wider than the
 // rectangle stays whole (and is clipped).
-std::vector<std::string> BreakLines(const SoftFont& font, std::string_view text, int width,
-                                    bool wordBreak) {
-  std::vector<std::string> lines;
-  std::string paragraph;
+std::vector<std::u32string> BreakLines(const SoftFont& font, std::u32string_view text, int width,
+                                       bool wordBreak) {
+  std::vector<std::u32string> lines;
+  std::u32string paragraph;
   auto flush = [&] {
     if (!wordBreak) {
       lines.push_back(paragraph);
       paragraph.clear();
       return;
     }
-    std::string line;
+    std::u32string line;
     size_t i = 0;
     while (i <= paragraph.size()) {
-      size_t end = paragraph.find(' ', i);
-      if (end == std::string::npos) end = paragraph.size();
-      const std::string word = paragraph.substr(i, end - i);
-      const std::string candidate = line.empty() ? word : line + " " + word;
+      size_t end = paragraph.find(U' ', i);
+      if (end == std::u32string::npos) end = paragraph.size();
+      const std::u32string word = paragraph.substr(i, end - i);
+      const std::u32string candidate = line.empty() ? word : line + U" " + word;
       if (!line.empty() && font.TextWidth(candidate) > width) {
         lines.push_back(line);
         line = word;
@@ -182,9 +206,9 @@ std::vector<std::string> BreakLines(const SoftFont& font, std::string_view text,
     lines.push_back(line);
     paragraph.clear();
   };
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
+  for (char32_t c : text) {
+    if (c == U'\r') continue;
+    if (c == U'\n') {
       flush();
       continue;
     }
@@ -198,11 +222,16 @@ std::vector<std::string> BreakLines(const SoftFont& font, std::string_view text,
 
 void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::string_view text,
                    const Rect& rect, uint32_t format, Color color, const Color* background) {
-  std::vector<std::string> lines;
+  DrawTextBlock(target, font, Latin1(text), rect, format, color, background);
+}
+
+void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::u32string_view text,
+                   const Rect& rect, uint32_t format, Color color, const Color* background) {
+  std::vector<std::u32string> lines;
   if (format & kTextSingleLine) {
-    std::string line;
-    for (char c : text)
-      if (static_cast<unsigned char>(c) >= 0x20) line.push_back(c);
+    std::u32string line;
+    for (char32_t c : text)
+      if (c >= 0x20) line.push_back(c);
     lines.push_back(line);
   } else {
     lines = BreakLines(font, text, rect.right - rect.left, (format & kTextWordBreak) != 0);
@@ -210,7 +239,7 @@ void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::string_view te
   int top = rect.top;
   if ((format & kTextSingleLine) && (format & kTextVerticalCenter))
     top = (rect.top + rect.bottom - font.CellHeight()) / 2;
-  for (const std::string& line : lines) {
+  for (const std::u32string& line : lines) {
     const int width = font.TextWidth(line);
     int x = rect.left;
     if (format & kTextCenter) x = (rect.left + rect.right - width) / 2;

@@ -4,7 +4,9 @@
 // requested height is the cell height (ascent + descent from the font's
 // window metrics), a negative one the character height. Glyphs are drawn
 // with grey-scale coverage, cached per font, so the same text always gives
-// the same pixels. Characters are single bytes read as Latin-1.
+// the same pixels. Text as bytes is read as Latin-1, as the window system
+// reads its code page; text as code points (file names) draws any
+// character the font has.
 #pragma once
 
 #include <memory>
@@ -28,8 +30,11 @@ class SoftFont {
   int Ascent() const { return ascent_; }
   int CellHeight() const { return cellHeight_; }
   int TextWidth(std::string_view text) const;
+  int TextWidth(std::u32string_view text) const;
   // One line with its cell's top-left corner at (x, top), clipped to clip.
   void DrawLine(SoftBitmap& target, int x, int top, std::string_view text, Color color,
+                const Rect& clip) const;
+  void DrawLine(SoftBitmap& target, int x, int top, std::u32string_view text, Color color,
                 const Rect& clip) const;
 
  private:
@@ -39,7 +44,10 @@ class SoftFont {
     std::vector<uint8_t> coverage;
   };
   SoftFont() = default;
-  const Glyph& GlyphOf(unsigned char c) const;
+  // Latin-1 glyphs come from the cache; any other is rendered into scratch,
+  // so that no text can grow the cache.
+  const Glyph& GlyphOf(char32_t c, Glyph& scratch) const;
+  void Render(char32_t c, Glyph& g) const;  // with glyphLock_ held: the face is not thread-safe
 
   struct Face;
   std::unique_ptr<Face> face_;
@@ -54,6 +62,8 @@ class SoftFont {
 // at spaces; each line left, centred or right-aligned. background: fill the
 // box of every line with it first (opaque mode); null for transparent.
 void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::string_view text,
+                   const Rect& rect, uint32_t format, Color color, const Color* background);
+void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::u32string_view text,
                    const Rect& rect, uint32_t format, Color color, const Color* background);
 
 }  // namespace kv::platform

@@ -114,5 +114,22 @@ TEST(SoftFonts, PositiveHeightsAreCellHeights) {
   EXPECT_LT(sans->TextWidth("0.00"), sans->TextWidth("-18.00"));
 }
 
+// Code points draw what the same Latin-1 bytes draw, and past Latin-1 the
+// font's own glyphs (Greek here), not its missing-glyph box.
+TEST(SoftFonts, CodePointsDrawAsTheirLatin1BytesAndBeyond) {
+  const auto sans = SoftFont::ForFace("MS Shell Dlg", -11, 400);
+  ASSERT_NE(sans, nullptr);
+  auto drawn = [&](auto text) {
+    SoftBitmap b(60, 20, kPaper);
+    sans->DrawLine(b, 2, 2, text, 0x000000, {0, 0, 60, 20});
+    return b;
+  };
+  EXPECT_EQ(drawn(std::string_view("caf\xE9")).rgb, drawn(std::u32string_view(U"caf\u00E9")).rgb);
+  EXPECT_EQ(sans->TextWidth("caf\xE9"), sans->TextWidth(U"caf\u00E9"));
+  const std::u32string missing = U"\U000F0000";  // a private-use code point no font draws
+  EXPECT_NE(drawn(std::u32string_view(U"\u03A9")).rgb, drawn(std::u32string_view(missing)).rgb);
+  EXPECT_GT(sans->TextWidth(U"\u03A9\u03B1"), 0);
+}
+
 }  // namespace
 }  // namespace kv::platform

@@ -5,9 +5,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <lv2/ui/ui.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -409,25 +411,87 @@ TEST_F(UiInHostTest, ABoxIsAnsweredWithOK) {
   box.join();
 }
 
-TEST_F(UiInHostTest, OurOwnFileListOpensAFolderAndChoosesAFileInItWithClicks) {
-  const std::string root = ::testing::TempDir() + "file_list_in_x";
-  ASSERT_EQ(std::system(("rm -rf " + root + " && mkdir -p " + root + "/presets && touch " + root +
-                         "/presets/warm.kvq").c_str()),
-            0);
+// Our own file list on a thread of its own, answered by xdotool's actions
+// on its window (Escape after them if they did not answer it).
+struct FileListAnswer {
+  bool shown = false, chosen = false;
   std::string path;
+};
+
+FileListAnswer AnswerFileList(Display* display, const std::string& folder, bool save, const std::string& actions) {
+  const char* title = save ? "Save Presets" : "Load Presets";
+  FileListAnswer answer;
   std::atomic<bool> answered{false};
   std::thread dialog([&] {
-    ChooseFileInX("Load Presets", root, {"*.kvq"}, false, 300, 300, path);
+    answer.chosen = ChooseFileInX(title, folder, {"*.kvq"}, save, 300, 300, answer.path);
     answered.store(true);
   });
-  const Window shown = Named(display_, "Load Presets");
-  // Rows of 18 pixels from 30: "..", then the folder; in it "..", then the file.
-  if (shown != 0) Xdotool(shown, "mousemove 60 57;click 1;sleep 0.1;mousemove 60 57;click 1");
+  const Window shown = Named(display, title);
+  answer.shown = shown != 0;
+  if (shown != 0) Xdotool(shown, actions);
   for (int i = 0; i < 200 && !answered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!answered.load()) Xdotool(shown, "key Escape");
   dialog.join();
-  EXPECT_NE(shown, 0u);
-  EXPECT_EQ(path, root + "/presets/warm.kvq");
+  return answer;
+}
+
+std::string FreshFolder(const std::string& name, const std::vector<std::string>& files) {
+  const std::string root = ::testing::TempDir() + name;
+  EXPECT_EQ(std::system(("rm -rf " + root + " && mkdir -p " + root).c_str()), 0);
+  for (const std::string& f : files) {
+    const std::string path = root + "/" + f;
+    if (path.back() == '/') EXPECT_EQ(mkdir(path.c_str(), 0755), 0) << path;
+    else if (FILE* file = std::fopen(path.c_str(), "w")) std::fclose(file);
+  }
+  return root;
+}
+
+// The keys go to the list once the pointer is over it and the list has the keyboard.
+constexpr char kOverTheList[] = "mousemove 200 100;sleep 0.2;";
+
+TEST_F(UiInHostTest, OurOwnFileListOpensAFolderAndChoosesAFileInItWithClicks) {
+  const std::string root = FreshFolder("file_list_in_x", {"presets/", "presets/warm.kvq"});
+  // Rows of 18 pixels from 30: "..", then the folder; in it "..", then the file.
+  const FileListAnswer a = AnswerFileList(display_, root, false, "mousemove 60 57;click 1;sleep 0.1;mousemove 60 57;click 1");
+  EXPECT_TRUE(a.shown);
+  EXPECT_TRUE(a.chosen);
+  EXPECT_EQ(a.path, root + "/presets/warm.kvq");
+}
+
+TEST_F(UiInHostTest, OurOwnFileListGoesIntoFoldersAndChoosesAFileWithTheKeys) {
+  const std::string root = FreshFolder("file_list_keys_in_x", {"a/", "presets/", "presets/cold.kvq", "presets/warm.kvq"});
+  // Into "a" and back up to it, down to "presets", in, to its last file.
+  const FileListAnswer a =
+      AnswerFileList(display_, root, false, std::string(kOverTheList) + "key Return BackSpace Down Return End Return");
+  EXPECT_TRUE(a.shown);
+  EXPECT_TRUE(a.chosen);
+  EXPECT_EQ(a.path, root + "/presets/warm.kvq");
+  EXPECT_FALSE(AnswerFileList(display_, root, false, std::string(kOverTheList) + "key Escape").chosen);
+}
+
+TEST_F(UiInHostTest, OurOwnFileListChoosesANameByItsBytesWhateverTheyAre) {
+  const std::string utf8 = "caf\xC3\xA9.kvq", notUtf8 = "r\xFF\xFE.kvq";
+  const std::string root = FreshFolder("file_list_names_in_x", {utf8, notUtf8});
+  const struct {
+    const char* keys;
+    std::string name;
+  } cases[] = {{"key Return", utf8}, {"key End Return", notUtf8}};
+  for (const auto& c : cases) {
+    const FileListAnswer a = AnswerFileList(display_, root, false, kOverTheList + std::string(c.keys));
+    EXPECT_TRUE(a.chosen) << c.keys;
+    EXPECT_EQ(a.path, root + "/" + c.name) << c.keys;
+  }
+}
+
+TEST_F(UiInHostTest, OurOwnFileListSavesUnderATypedNameOfAnyScript) {
+  const std::string root = FreshFolder("file_list_typing_in_x", {});
+  // Keys by their symbols' names (whatever the test's locale): "Größe ω€",
+  // then the last character taken back whole, all three of its bytes.
+  const FileListAnswer a = AnswerFileList(
+      display_, root, true,
+      std::string(kOverTheList) + "key G r odiaeresis ssharp e space Greek_omega EuroSign BackSpace Return");
+  EXPECT_TRUE(a.chosen);
+  EXPECT_EQ(a.path, root + "/Gr\xC3\xB6\xC3\x9F" "e \xCF\x89");
 }
 
 TEST_F(UiInHostTest, ClosesAndOpensAgainWhileThePluginRuns) {
