@@ -177,11 +177,13 @@ void Port(std::ostream& o, int index) {
         << " ;\n        lv2:maximum " << Number(kMeterCeilingDb) << " ;\n        units:unit units:db";
       break;
     // The editors' messages: patch:Get asks for the words without a port,
-    // which travel as <#PortlessWords> objects both ways.
+    // which travel as <#PortlessWords> objects both ways. A host without
+    // atoms (a file processor) leaves them unconnected.
     case PortRole::EditorIn:
     case PortRole::EditorOut:
       o << " ;\n        atom:bufferType atom:Sequence ;\n        atom:supports patch:Message ;\n"
-        << "        lv2:designation lv2:control ;\n        rsz:minimumSize " << kEditorBufferBytes;
+        << "        lv2:designation lv2:control ;\n        rsz:minimumSize " << kEditorBufferBytes
+        << " ;\n        lv2:portProperty lv2:connectionOptional";
       break;
   }
   o << "\n    ]";
