@@ -148,7 +148,8 @@ void Port(std::ostream& o, int index) {
   const bool input = port.role != PortRole::AudioOut && port.role != PortRole::Latency &&
                      port.role != PortRole::Meter && port.role != PortRole::EditorOut;
   o << (index == 0 ? "    lv2:port [\n" : " , [\n") << "        a lv2:" << (input ? "InputPort" : "OutputPort")
-    << ", " << (audio ? "lv2:AudioPort" : atom ? "atom:AtomPort" : "lv2:ControlPort") << " ;\n        lv2:index " << index
+    << ", " << (audio ? "lv2:AudioPort" : atom ? "atom:AtomPort" : "lv2:ControlPort")
+    << " ;\n        lv2:index " << index
     << " ;\n        lv2:symbol \"" << port.symbol << "\" ;\n        lv2:name \"" << port.name << "\"";
   if (port.group != 0) o << " ;\n        pg:group " << Uri("band" + std::to_string(port.group));
   switch (port.role) {

@@ -270,7 +270,8 @@ PortlessWords PluginInstance::PortlessWordsNow() const {
   PortlessWords w;
   w.abSelect = live_.Get(abSelect);
   w.graphRange = live_.Get(graphRange);
-  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) w.heldMemory[p] = heldMemory_[p].load(std::memory_order_relaxed);
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p)
+    w.heldMemory[p] = heldMemory_[p].load(std::memory_order_relaxed);
   return w;
 }
 
@@ -278,7 +279,8 @@ PortlessWords PluginInstance::PortlessWordsNow() const {
 void PluginInstance::TakePortlessWords(const PortlessWords& w) {
   live_.Set(abSelect, w.abSelect);
   live_.Set(graphRange, w.graphRange);
-  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) heldMemory_[p].store(w.heldMemory[p], std::memory_order_relaxed);
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p)
+    heldMemory_[p].store(w.heldMemory[p], std::memory_order_relaxed);
 }
 
 size_t PluginInstance::SaveText(std::span<char> out) const { return FormatPresetText(Record(), out); }

@@ -90,7 +90,8 @@ Lv2Instance::Lv2Instance(LilvHost& host, double sampleRate) : host_(host) {
     audio_[p] = lilv_port_is_a(plugin, port, audioClass);
     if (audio_[p]) continue;
     if (lilv_port_is_a(plugin, port, atomClass)) {
-      lilv_instance_connect_port(instance_, p, lilv_port_is_a(plugin, port, inputClass) ? atomIn_.data() : atomOut_.data());
+      const bool input = lilv_port_is_a(plugin, port, inputClass);
+      lilv_instance_connect_port(instance_, p, input ? atomIn_.data() : atomOut_.data());
       continue;
     }
     controls_[p] = defaults[p] == defaults[p] ? defaults[p] : 0.0f;

@@ -206,14 +206,16 @@ TEST(Lv2Ports, TheEditorsMessagePortsComeLastAsAtomSequences) {
     const LilvNode* note = lilv_nodes_get(notes, i);
     LilvNode* s = lilv_world_get(w, note, symbol, nullptr);
     LilvNode* p = lilv_world_get(w, note, protocol, nullptr);
-    if (s != nullptr && p != nullptr && lilv_node_equals(p, eventTransfer)) atomNotifications.insert(lilv_node_as_string(s));
+    if (s != nullptr && p != nullptr && lilv_node_equals(p, eventTransfer))
+      atomNotifications.insert(lilv_node_as_string(s));
     lilv_node_free(s);
     lilv_node_free(p);
   }
   lilv_nodes_free(notes);
   EXPECT_EQ(atomNotifications, std::set<std::string>{PortAt(PortWithRole(PortRole::EditorOut)).symbol});
   lilv_uis_free(uis);
-  for (LilvNode* n : {atomPort, input, sequence, bufferType, minimumSize, notification, symbol, protocol, eventTransfer})
+  for (LilvNode* n :
+       {atomPort, input, sequence, bufferType, minimumSize, notification, symbol, protocol, eventTransfer})
     lilv_node_free(n);
 }
 

@@ -131,7 +131,8 @@ class EditorMessages {
   std::vector<PortlessMessage> Heard(test::Lv2Instance& instance) {
     std::vector<PortlessMessage> heard;
     for (const std::vector<uint8_t>& m : instance.TakeHeard()) {
-      const std::optional<PortlessMessage> words = ReadPortlessWords(uris_, reinterpret_cast<const LV2_Atom*>(m.data()));
+      const auto* atom = reinterpret_cast<const LV2_Atom*>(m.data());
+      const std::optional<PortlessMessage> words = ReadPortlessWords(uris_, atom);
       EXPECT_TRUE(words) << "a message that is no portless words";
       if (words) heard.push_back(*words);
     }

@@ -215,7 +215,8 @@ class UiInHostTest : public ::testing::Test {
   }
   // Gestures the UI reported: a port with + at the start, - at the end.
   static void Touch(LV2UI_Feature_Handle self, uint32_t port, bool grabbed) {
-    static_cast<UiInHostTest*>(self)->touches.push_back((grabbed ? "+" : "-") + std::string(PortAt(static_cast<int>(port)).symbol));
+    const std::string symbol = PortAt(static_cast<int>(port)).symbol;
+    static_cast<UiInHostTest*>(self)->touches.push_back((grabbed ? "+" : "-") + symbol);
   }
 
   LV2UI_Handle Open(RunningPlugin& plugin, Window& widget) {
@@ -249,6 +250,14 @@ class UiInHostTest : public ::testing::Test {
                               static_cast<uint32_t>(message.size()), map_.Of(LV2_ATOM__eventTransfer), message.data());
     auto* idle = static_cast<const LV2UI_Idle_Interface*>(descriptor_->extension_data(LV2_UI__idleInterface));
     EXPECT_EQ(idle->idle(ui), 0);
+  }
+
+  // Eight host rounds, 10 ms apart.
+  void Settle(LV2UI_Handle ui, RunningPlugin& plugin) {
+    for (int i = 0; i < 8; ++i) {
+      Idle(ui, plugin);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 
   Library library_;
@@ -331,12 +340,7 @@ TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
   Window widget = 0;
   LV2UI_Handle ui = Open(plugin, widget);
   ASSERT_NE(ui, nullptr);
-  auto settle = [&] {
-    for (int i = 0; i < 8; ++i) {
-      Idle(ui, plugin);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  };
+  auto settle = [&] { Settle(ui, plugin); };
   settle();
   // B2's band button, two wheel notches on its gain, then its marker dragged
   // up 20 rows (gain) in the graph.
@@ -554,15 +558,9 @@ TEST_F(UiInHostTest, TheMemoryNotInUseAndTheGraphRangeOutliveTheEditor) {
     Window widget = 0;
     LV2UI_Handle ui = Open(plugin, widget);
     ASSERT_NE(ui, nullptr);
-    auto settle = [&] {
-      for (int i = 0; i < 8; ++i) {
-        Idle(ui, plugin);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    };
-    settle();
+    Settle(ui, plugin);
     gestures(widget);
-    settle();
+    Settle(ui, plugin);
     descriptor_->cleanup(ui);
   };
   // A/B to memory B (defaults), the graph to +-12 dB.
