@@ -6,15 +6,12 @@
 #include <cstring>
 
 #include "lv2/Lv2Uris.h"
-#include "params/ParamTable.h"
 
 namespace kv {
 namespace {
 
 // The vector: abSelect, graphRange, then the held memory's words 1..33.
 constexpr uint32_t kVectorWords = 2 + kLastMemoryWord;
-
-bool Fits(int p, int32_t v) { return v >= Info(p).minimum && v <= Info(p).maximum; }
 
 }  // namespace
 
@@ -27,13 +24,6 @@ EditorUris::EditorUris(LV2_URID_Map* map)
       atomInt(map->map(map->handle, LV2_ATOM__Int)),
       atomObject(map->map(map->handle, LV2_ATOM__Object)),
       eventTransfer(map->map(map->handle, LV2_ATOM__eventTransfer)) {}
-
-bool InRange(const PortlessWords& w) {
-  if (!Fits(abSelect, w.abSelect) || !Fits(graphRange, w.graphRange)) return false;
-  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p)
-    if (!Fits(p, w.heldMemory[p])) return false;
-  return true;
-}
 
 EditorMessageKind KindOf(const EditorUris& uris, const LV2_Atom* message) {
   if (message == nullptr || message->type != uris.atomObject || message->size < sizeof(LV2_Atom_Object_Body))

@@ -100,8 +100,9 @@ void UiModule::TakePortValue(int port, float value) {
   if (!HasWord(info)) return;
   const std::optional<int32_t> v = WordOfPortValue(info.word, value);
   if (!v) return;
-  // The value the port had already: the host repeats itself, or echoes a
-  // write. An editor change not yet written (the drag thread's) stands.
+  // An echo of a write, the latest or (late) an older one, or the value the
+  // port had already: no change by the host. An editor change not yet
+  // written (the drag thread's) stands.
   if (echoes_.TakeEcho(info.word, *v, PortEchoes::Clock::now()) || *v == portWords_[info.word]) return;
   portWords_[info.word] = *v;
   if (Shown().live.Get(info.word) != *v) SetWord(info.word, *v);

@@ -40,7 +40,6 @@ class UiHost {
 
 class UiModule {
  public:
-
   explicit UiModule(uint32_t sampleRate);
   ~UiModule();
   UiModule(const UiModule&) = delete;
