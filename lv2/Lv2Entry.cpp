@@ -62,7 +62,8 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double rate, const char*, const LV
 
 void ConnectPort(LV2_Handle h, uint32_t port, void* data) {
   Plugin* p = Of(h);
-  const PortRole role = port < static_cast<uint32_t>(kPortCount) ? PortAt(static_cast<int>(port)).role : PortRole::Word;
+  const bool known = port < static_cast<uint32_t>(kPortCount);
+  const PortRole role = known ? PortAt(static_cast<int>(port)).role : PortRole::Word;
   if (role == PortRole::EditorIn) p->link.ConnectInput(data);
   else if (role == PortRole::EditorOut) p->link.ConnectOutput(data);
   else p->instance.ConnectPort(port, data);

@@ -19,8 +19,8 @@
 #include <cstdint>
 
 #include "host/Module.h"
-#include "lv2/PortlessWords.h"
 #include "lv2/PortTable.h"
+#include "lv2/PortlessWords.h"
 #include "lv2/ui/PortEchoes.h"
 #include "platform/soft/SoftPlatform.h"
 

@@ -423,7 +423,7 @@ TEST_F(UiModuleTest, TheWordsWithoutAPortTravelAsMessages) {
   ASSERT_TRUE(writes.sent.empty()) << "the host's values are no change of the editor's";
   Play("click left 617 41");
   ASSERT_EQ(writes.sent.size(), 1u);
-  const PortlessMessage& ab = writes.sent[0];
+  const PortlessMessage ab = writes.sent[0];
   EXPECT_EQ(ab.words.abSelect, 1);
   EXPECT_EQ(ValueToText(b2Gain, ab.words.heldMemory[b2Gain]), "3.00") << "memory A as it was left";
   EXPECT_EQ(ab.words.heldMemory[b2Mode], 1);
