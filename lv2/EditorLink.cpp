@@ -1,19 +1,25 @@
 #include "lv2/EditorLink.h"
 
+#include <lv2/atom/util.h>
+
+#include <cstring>
+
 namespace kv {
 
 EditorLink::EditorLink(LV2_URID_Map* map) {
   if (map == nullptr) return;
   uris_.emplace(map);
+  sequenceType_ = uris_->atomSequence;
   lv2_atom_forge_init(&forge_, map);
 }
 
-void EditorLink::Before(PluginInstance& instance) {
-  if (restored_.exchange(false, std::memory_order_acquire)) {
-    answerDue_ = true;
-    sender_ = serial_ = 0;
-  }
-  if (!uris_ || input_ == nullptr) return;
+void EditorLink::TakeRestore() {
+  restored_.store(false, std::memory_order_relaxed);
+  answerDue_ = true;
+  sender_ = serial_ = 0;
+}
+
+void EditorLink::TakeMessages(PluginInstance& instance) {
   LV2_ATOM_SEQUENCE_FOREACH(input_, event) {
     switch (KindOf(*uris_, &event->body)) {
       case EditorMessageKind::Request:
@@ -33,29 +39,21 @@ void EditorLink::Before(PluginInstance& instance) {
   }
 }
 
-void EditorLink::After(const PluginInstance& instance) {
-  if (!uris_ || output_ == nullptr) return;
-  // The host gives the buffer's capacity as the sequence's size.
-  const uint32_t capacity = output_->atom.size;
-  lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<uint8_t*>(output_), sizeof(LV2_Atom) + capacity);
-  LV2_Atom_Forge_Frame sequence;
-  if (lv2_atom_forge_sequence_head(&forge_, &sequence, 0) == 0) return;
-  if (answerDue_) {
-    // Forged aside first, so that a buffer too small holds no half event: the
-    // answer then waits for a larger one.
-    alignas(8) uint8_t message[kEditorMessageBytes];
-    LV2_Atom_Forge aside = forge_;
-    lv2_atom_forge_set_buffer(&aside, message, sizeof message);
-    if (ForgePortlessWords(aside, *uris_, {instance.PortlessWordsNow(), sender_, serial_})) {
-      const uint32_t size = lv2_atom_total_size(reinterpret_cast<const LV2_Atom*>(message));
-      if (forge_.size - forge_.offset >= sizeof(LV2_Atom_Event) + lv2_atom_pad_size(size)) {
-        lv2_atom_forge_frame_time(&forge_, 0);
-        lv2_atom_forge_write(&forge_, message, size);
-        answerDue_ = false;
-      }
-    }
-  }
-  lv2_atom_forge_pop(&forge_, &sequence);
+void EditorLink::Answer(const PluginInstance& instance, uint32_t capacity) {
+  // Forged aside first, so that a buffer too small holds no half event: the
+  // answer then waits for a larger one.
+  alignas(8) uint8_t message[kEditorMessageBytes];
+  LV2_Atom_Forge forge = forge_;
+  lv2_atom_forge_set_buffer(&forge, message, sizeof message);
+  if (!ForgePortlessWords(forge, *uris_, {instance.PortlessWordsNow(), sender_, serial_})) return;
+  const uint32_t size = lv2_atom_total_size(reinterpret_cast<const LV2_Atom*>(message));
+  const uint32_t event = lv2_atom_pad_size(static_cast<uint32_t>(sizeof(int64_t)) + size);
+  if (capacity < sizeof(LV2_Atom_Sequence_Body) + event) return;
+  auto* e = reinterpret_cast<LV2_Atom_Event*>(output_ + 1);
+  e->time.frames = 0;
+  std::memcpy(&e->body, message, size);
+  output_->atom.size += event;
+  answerDue_ = false;
 }
 
 }  // namespace kv

@@ -23,6 +23,7 @@ EditorUris::EditorUris(LV2_URID_Map* map)
       patchGet(map->map(map->handle, LV2_PATCH__Get)),
       atomInt(map->map(map->handle, LV2_ATOM__Int)),
       atomObject(map->map(map->handle, LV2_ATOM__Object)),
+      atomSequence(map->map(map->handle, LV2_ATOM__Sequence)),
       eventTransfer(map->map(map->handle, LV2_ATOM__eventTransfer)) {}
 
 EditorMessageKind KindOf(const EditorUris& uris, const LV2_Atom* message) {

@@ -17,7 +17,7 @@ namespace kv {
 
 struct EditorUris {
   explicit EditorUris(LV2_URID_Map* map);
-  LV2_URID portlessWords, words, sender, serial, patchGet, atomInt, atomObject, eventTransfer;
+  LV2_URID portlessWords, words, sender, serial, patchGet, atomInt, atomObject, atomSequence, eventTransfer;
 };
 
 // Room enough for any one message.
