@@ -42,6 +42,7 @@ void PressBypass(Editor& e) {
 }
 
 void PressTrackLink(Editor& e) {
+  if (!e.Site().HostHasTracks()) return;
   const LayoutRect& field = LayoutOf(Control::TrackLinkField);
   if (e.edit.mouseX <= field.left + (field.right - field.left) / 4) {
     OpenAssignmentList(e);

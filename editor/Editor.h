@@ -42,6 +42,9 @@ class EditorSite {
   // Whether the host takes changes as notifications (then the stored block
   // is the host's to update).
   virtual bool HostTakesChanges() const = 0;
+  // Whether the host has tracks to link assignments with; without them the
+  // Track Link field does nothing.
+  virtual bool HostHasTracks() const = 0;
   virtual void SendHostCode(uint32_t code) = 0;
   // A code with its second parameter (code 24: the channel to select).
   virtual void SendHostCode(uint32_t code, std::intptr_t value) = 0;

@@ -56,6 +56,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
   uint32_t FirstReturnChannel() const override { return firstReturnChannel; }
   uint32_t FirstOutputChannel() const override { return firstOutputChannel; }
   bool HostTakesChanges() const override { return info->notifyChanges != 0; }
+  bool HostHasTracks() const override { return hostHasTracks; }
   void SendHostCode(uint32_t code) override { SendToHost(code, 0); }
   void SendHostCode(uint32_t code, std::intptr_t value) override { SendToHost(code, value); }
   const char* DataFolder() const override { return dataFolder; }
@@ -115,6 +116,8 @@ class Module final : public ApplyEnvironment, public EditorSite {
   int32_t instanceId = 0;
   uint32_t playPosition = 0;
   uint32_t registeredMessage = 0;
+  // Hosts of the editor alone (the LV2 UI) have none.
+  bool hostHasTracks = true;
 
   // Shared by all assignments, set when one starts.
   std::atomic<uint32_t> fadeLength{0};

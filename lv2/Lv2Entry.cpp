@@ -4,7 +4,8 @@
 // The state is one property, the settings as preset text (both A/B
 // memories), so a saved project reads like a .kvt file. A damaged or
 // foreign state is refused with the settings left as they were, and the
-// reason goes to the host's log when it offers one.
+// reason goes to the host's log when it offers one. The editors' atom ports
+// go to the EditorLink, which runs around the instance.
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/log/log.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <new>
 
+#include "lv2/EditorLink.h"
 #include "lv2/Lv2Uris.h"
 #include "lv2/PluginInstance.h"
 
@@ -23,8 +25,9 @@ namespace kv {
 namespace {
 
 struct Plugin {
-  explicit Plugin(uint32_t rate) : instance(rate) {}
+  Plugin(uint32_t rate, LV2_URID_Map* map) : instance(rate), link(map) {}
   PluginInstance instance;
+  EditorLink link;
   LV2_URID_Map* map = nullptr;
   LV2_Log_Logger logger{};
   LV2_URID settingsKey = 0, atomString = 0;
@@ -46,7 +49,7 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double rate, const char*, const LV
                   PluginInstance::kLowestRate, PluginInstance::kHighestRate);
     return nullptr;
   }
-  Plugin* p = new (std::nothrow) Plugin(static_cast<uint32_t>(std::lround(rate)));
+  Plugin* p = new (std::nothrow) Plugin(static_cast<uint32_t>(std::lround(rate)), map);
   if (p == nullptr) return nullptr;
   p->map = map;
   p->logger = logger;
@@ -57,9 +60,21 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double rate, const char*, const LV
   return p;
 }
 
-void ConnectPort(LV2_Handle h, uint32_t port, void* data) { Of(h)->instance.ConnectPort(port, data); }
+void ConnectPort(LV2_Handle h, uint32_t port, void* data) {
+  Plugin* p = Of(h);
+  const bool known = port < static_cast<uint32_t>(kPortCount);
+  const PortRole role = known ? PortAt(static_cast<int>(port)).role : PortRole::Word;
+  if (role == PortRole::EditorIn) p->link.ConnectInput(data);
+  else if (role == PortRole::EditorOut) p->link.ConnectOutput(data);
+  else p->instance.ConnectPort(port, data);
+}
 void Activate(LV2_Handle h) { Of(h)->instance.Activate(); }
-void Run(LV2_Handle h, uint32_t frames) { Of(h)->instance.Run(frames); }
+void Run(LV2_Handle h, uint32_t frames) {
+  Plugin* p = Of(h);
+  p->link.Before(p->instance);
+  p->instance.Run(frames);
+  p->link.After(p->instance);
+}
 void Cleanup(LV2_Handle h) { delete Of(h); }
 
 LV2_State_Status Save(LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle handle, uint32_t,
@@ -93,6 +108,7 @@ LV2_State_Status Restore(LV2_Handle h, LV2_State_Retrieve_Function retrieve, LV2
     lv2_log_error(&p->logger, "Karvelo Equalizer: state refused, settings unchanged: %s\n", status.message);
     return LV2_STATE_ERR_UNKNOWN;
   }
+  p->link.Restored();
   return LV2_STATE_SUCCESS;
 }
 

@@ -52,7 +52,7 @@ PluginInstance::PluginInstance(uint32_t sampleRate)
       env_(sampleRate, 1) {
   for (int p = 0; p < kParamCount; ++p) {
     live_.Set(p, Info(p).defaultValue);
-    heldMemory_[p] = Info(p).defaultValue;
+    heldMemory_[p].store(Info(p).defaultValue, std::memory_order_relaxed);
   }
   for (int k = 0; k < kPortCount; ++k) {
     const PortInfo& port = PortAt(k);
@@ -261,9 +261,26 @@ AssignmentRecord PluginInstance::Record() const {
   int32_t* held = r.abSelect != 0 ? r.memoryA : r.memoryB;
   for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) {
     active[p] = live_.Get(p);
-    held[p] = heldMemory_[p];
+    held[p] = heldMemory_[p].load(std::memory_order_relaxed);
   }
   return r;
+}
+
+PortlessWords PluginInstance::PortlessWordsNow() const {
+  PortlessWords w;
+  w.abSelect = live_.Get(abSelect);
+  w.graphRange = live_.Get(graphRange);
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p)
+    w.heldMemory[p] = heldMemory_[p].load(std::memory_order_relaxed);
+  return w;
+}
+
+// Neither word reaches the sound: they are kept for the state and the editors.
+void PluginInstance::TakePortlessWords(const PortlessWords& w) {
+  live_.Set(abSelect, w.abSelect);
+  live_.Set(graphRange, w.graphRange);
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p)
+    heldMemory_[p].store(w.heldMemory[p], std::memory_order_relaxed);
 }
 
 size_t PluginInstance::SaveText(std::span<char> out) const { return FormatPresetText(Record(), out); }
@@ -273,7 +290,7 @@ bool PluginInstance::RestoreText(std::span<const uint8_t> text, PresetStatus& st
   if (!ParsePresetText(text, r, status)) return false;
   const int32_t* active = r.abSelect != 0 ? r.memoryB : r.memoryA;
   const int32_t* held = r.abSelect != 0 ? r.memoryA : r.memoryB;
-  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) heldMemory_[p] = held[p];
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) heldMemory_[p].store(held[p], std::memory_order_relaxed);
   ChangeWord(abSelect, r.abSelect);
   for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) ChangeWord(p, active[p]);
   ChangeWord(bypass, r.bypass);

@@ -18,9 +18,9 @@
 // the processing rate: the output fades out over 20 ms, the processing
 // starts afresh at the new rate, and fades back in.
 //
-// Threads: run() and every port change on the audio thread; SaveText may
-// run concurrently with it (it reads whole atomic words and what only
-// RestoreText writes); RestoreText never runs concurrently with run().
+// Threads: run(), every port change and TakePortlessWords on the audio thread;
+// SaveText may run concurrently with them (it reads whole atomic words);
+// RestoreText never runs concurrently with run().
 #pragma once
 
 #include <atomic>
@@ -33,6 +33,7 @@
 #include "dsp/ProcessState.h"
 #include "lv2/FloatProcessor.h"
 #include "lv2/PortTable.h"
+#include "lv2/PortlessWords.h"
 #include "params/DerivedValues.h"
 #include "params/OfflineEnvironment.h"
 #include "params/ParamBlock.h"
@@ -57,6 +58,11 @@ class PluginInstance {
   // Takes the text's settings; a refused text changes nothing and `status`
   // says why.
   bool RestoreText(std::span<const uint8_t> text, PresetStatus& status);
+
+  // The words the editors keep without a port, as the saved state holds
+  // them; TakePortlessWords takes an editor's (in range), on the audio thread.
+  PortlessWords PortlessWordsNow() const;
+  void TakePortlessWords(const PortlessWords& words);
 
   // The dither generator, so tests can make its sequence repeatable.
   Dither& NoiseSource() { return dither_; }
@@ -87,8 +93,8 @@ class PluginInstance {
   double trimCoefficient_ = 0.0;
   uint32_t fadeLength_ = 0;
 
-  // The A/B memory that is not live, words 1..33; only RestoreText writes it.
-  int32_t heldMemory_[kParamCount] = {};
+  // The A/B memory that is not live, words 1..33, from a restore or an editor.
+  std::atomic<int32_t> heldMemory_[kParamCount] = {};
   std::atomic<int32_t> wantedQuality_{0};
 
   const float* audioIn_[2] = {};

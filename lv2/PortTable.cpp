@@ -50,6 +50,8 @@ Builder Build() {
   b.Add({"latency", "Latency", PortRole::Latency});
   b.Add({"meter_l", "Peak L", PortRole::Meter, -1, 0, 0});
   b.Add({"meter_r", "Peak R", PortRole::Meter, -1, 0, 1});
+  b.Add({"editor_in", "From the editor", PortRole::EditorIn});
+  b.Add({"editor_out", "To the editor", PortRole::EditorOut});
   return b;
 }
 
@@ -62,6 +64,12 @@ const PortInfo& PortAt(int index) { return kTable.ports[index]; }
 int PortOfWord(int p) {
   for (int i = 0; i < kTable.count; ++i)
     if (kTable.ports[i].word == p) return i;
+  return -1;
+}
+
+int PortWithRole(PortRole role) {
+  for (int i = 0; i < kTable.count; ++i)
+    if (kTable.ports[i].role == role) return i;
   return -1;
 }
 

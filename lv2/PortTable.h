@@ -1,12 +1,14 @@
 // The plug-in's ports, in index order: stereo audio in and out, one control
 // input per parameter word a user sets (grouped by band), the dither switch,
-// and the latency and meter outputs.
+// the latency and meter outputs, then the editors' message ports.
 //
 // The plug-in and the generator of its description both read this table, so
 // the ports a host sees are the ports the code serves. A word's port has the
 // word's code name as its symbol; bypass is the host's `enabled` switch, on
-// when the word is 0. The editor's graph range and the A/B selection have no
-// port: they travel in the saved state only.
+// when the word is 0. The editor's graph range, the A/B selection and the
+// memory not in use have no port: they travel in the saved state and, to and
+// from the editors, as messages on the two atom ports, which come last so that
+// the control ports keep the indices saved projects know them by.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,8 @@ enum class PortRole {
   Dither,   // requantisation to 24 bits with dither, off by default
   Latency,  // frames of delay at the host rate
   Meter,    // peak level in dBFS
+  EditorIn,   // atom messages from the editors
+  EditorOut,  // atom messages to the editors
 };
 
 struct PortInfo {
@@ -32,7 +36,9 @@ struct PortInfo {
   int channel = -1;  // 0 left, 1 right for audio and meters
 };
 
-constexpr int kPortCount = 42;
+constexpr int kPortCount = 44;
+// Bytes each atom port's buffer holds at least: a few messages a cycle.
+constexpr int kEditorBufferBytes = 4096;
 // High quality delays the sound by 66.5 frames: the decimator is linear-phase,
 // 267 taps at twice the rate, so 133 doubled-rate samples. Hosts shift tracks
 // by whole frames, so no report takes the half frame out; only another phase
@@ -47,5 +53,7 @@ constexpr float kMeterCeilingDb = 24.0f;
 const PortInfo& PortAt(int index);
 // The port of parameter word p, or -1 for words without one.
 int PortOfWord(int p);
+// The first port of the role, or -1.
+int PortWithRole(PortRole role);
 
 }  // namespace kv

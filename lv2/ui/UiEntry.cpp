@@ -1,10 +1,15 @@
 // The LV2 UI entry points: the descriptor, instantiation in the host's
 // parent window (or a window of its own for hosts that show UIs through the
 // show interface), port events, and the idle call that runs the editor.
+// With the URID map the editor asks the plug-in for its portless words at the
+// first idle call and exchanges them on the atom ports; with the host's touch
+// feature it reports its held drags.
 //
 // Nothing throws out of these calls: a UI that cannot start returns no
 // instance, and the host goes on without it.
 #include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
@@ -15,7 +20,9 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 
+#include "lv2/EditorMessages.h"
 #include "lv2/Lv2Uris.h"
 #include "lv2/ui/UiModule.h"
 #include "lv2/ui/UiPrompts.h"
@@ -29,34 +36,74 @@ constexpr char kTitle[] = "Karvelo Equalizer";
 constexpr int kWidth = 642, kHeight = 370;
 constexpr uint32_t kFallbackRate = 48000;
 
+// The host's calls the editor makes: port writes, touches and messages.
+class HostCalls final : public UiHost {
+ public:
+  HostCalls(LV2UI_Write_Function write, LV2UI_Controller controller, LV2_URID_Map* map, const LV2UI_Touch* touch)
+      : write_(write), controller_(controller), touch_(touch) {
+    if (map == nullptr) return;
+    uris_.emplace(map);
+    lv2_atom_forge_init(&forge_, map);
+  }
+  const EditorUris* Uris() const { return uris_ ? &*uris_ : nullptr; }
+
+  void WritePort(int port, float value) override {
+    write_(controller_, static_cast<uint32_t>(port), sizeof value, 0, &value);
+  }
+  void TouchPort(int port, bool grabbed) override {
+    if (touch_ != nullptr) touch_->touch(touch_->handle, static_cast<uint32_t>(port), grabbed);
+  }
+  void SendPortlessWords(const PortlessMessage& message) override {
+    Send([&](LV2_Atom_Forge& f) { return ForgePortlessWords(f, *uris_, message); });
+  }
+  void Request() {
+    Send([&](LV2_Atom_Forge& f) { return ForgeRequest(f, *uris_); });
+  }
+
+ private:
+  template <class Forging>
+  void Send(Forging forging) {
+    if (!uris_) return;
+    alignas(8) uint8_t message[kEditorMessageBytes];
+    lv2_atom_forge_set_buffer(&forge_, message, sizeof message);
+    if (!forging(forge_)) return;
+    const auto* atom = reinterpret_cast<const LV2_Atom*>(message);
+    write_(controller_, static_cast<uint32_t>(PortWithRole(PortRole::EditorIn)), lv2_atom_total_size(atom),
+           uris_->eventTransfer, atom);
+  }
+
+  LV2UI_Write_Function write_;
+  LV2UI_Controller controller_;
+  const LV2UI_Touch* touch_;
+  std::optional<EditorUris> uris_;
+  LV2_Atom_Forge forge_{};
+};
+
 struct Ui {
-  explicit Ui(uint32_t rate) : module(rate), input(module.Desktop()), prompts(module.Desktop()) {}
+  Ui(uint32_t rate, HostCalls calls)
+      : module(rate), input(module.Desktop()), prompts(module.Desktop()), host(calls) {}
   ~Ui() { module.Desktop().SetAnswerer(nullptr); }
   UiModule module;
   X11View view;
   X11Input input;  // stops before the window goes
   UiPrompts prompts;
-  LV2UI_Write_Function write = nullptr;
-  LV2UI_Controller controller = nullptr;
+  HostCalls host;
   bool ownWindow = false;  // shown and hidden through the show interface
+  bool requestDue = true;  // the plug-in's portless words, asked at the first idle call
 };
 
 Ui* Of(LV2UI_Handle h) { return static_cast<Ui*>(h); }
 
-void WritePort(void* context, int port, float value) {
-  Ui* ui = static_cast<Ui*>(context);
-  ui->write(ui->controller, static_cast<uint32_t>(port), sizeof value, 0, &value);
+template <class T>
+T* FeatureData(const LV2_Feature* const* features, const char* uri) {
+  for (int i = 0; features != nullptr && features[i] != nullptr; ++i)
+    if (std::strcmp(features[i]->URI, uri) == 0) return static_cast<T*>(features[i]->data);
+  return nullptr;
 }
 
 // The host's sample rate from its options, when it gives them.
-uint32_t RateOf(const LV2_Feature* const* features) {
-  LV2_URID_Map* map = nullptr;
-  const LV2_Options_Option* options = nullptr;
-  for (int i = 0; features != nullptr && features[i] != nullptr; ++i) {
-    if (std::strcmp(features[i]->URI, LV2_URID__map) == 0) map = static_cast<LV2_URID_Map*>(features[i]->data);
-    if (std::strcmp(features[i]->URI, LV2_OPTIONS__options) == 0)
-      options = static_cast<const LV2_Options_Option*>(features[i]->data);
-  }
+uint32_t RateOf(LV2_URID_Map* map, const LV2_Feature* const* features) {
+  const auto* options = FeatureData<const LV2_Options_Option>(features, LV2_OPTIONS__options);
   if (map == nullptr || options == nullptr) return kFallbackRate;
   const LV2_URID rate = map->map(map->handle, LV2_PARAMETERS__sampleRate);
   const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
@@ -72,18 +119,13 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
   try {
     if (pluginUri == nullptr || std::strcmp(pluginUri, kPluginUri) != 0 || widget == nullptr) return nullptr;
-    Window parent = 0;
-    const LV2UI_Resize* resize = nullptr;
-    for (int i = 0; features != nullptr && features[i] != nullptr; ++i) {
-      if (std::strcmp(features[i]->URI, LV2_UI__parent) == 0)
-        parent = static_cast<Window>(reinterpret_cast<std::uintptr_t>(features[i]->data));
-      if (std::strcmp(features[i]->URI, LV2_UI__resize) == 0)
-        resize = static_cast<const LV2UI_Resize*>(features[i]->data);
-    }
-    Ui* ui = new (std::nothrow) Ui(RateOf(features));
+    const Window parent =
+        static_cast<Window>(reinterpret_cast<std::uintptr_t>(FeatureData<void>(features, LV2_UI__parent)));
+    const auto* resize = FeatureData<const LV2UI_Resize>(features, LV2_UI__resize);
+    auto* map = FeatureData<LV2_URID_Map>(features, LV2_URID__map);
+    const HostCalls calls(write, controller, map, FeatureData<const LV2UI_Touch>(features, LV2_UI__touch));
+    Ui* ui = new (std::nothrow) Ui(RateOf(map, features), calls);
     if (ui == nullptr) return nullptr;
-    ui->write = write;
-    ui->controller = controller;
     ui->ownWindow = parent == 0;
     if (!ui->module.Open() || !ui->view.Open(parent, kTitle, kWidth, kHeight) ||
         !ui->input.Start(ui->view.Handle(), ui->module.EditorWindow())) {
@@ -107,17 +149,27 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
 
 void Cleanup(LV2UI_Handle h) {
   try {
+    Of(h)->module.EndTouch(Of(h)->host);
     delete Of(h);
   } catch (...) {
   }
 }
 
 void PortEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
-  if (format != 0 || size != sizeof(float) || buffer == nullptr) return;
+  if (buffer == nullptr) return;
   try {
-    float value;
-    std::memcpy(&value, buffer, sizeof value);
-    Of(h)->module.TakePortValue(static_cast<int>(port), value);
+    Ui* ui = Of(h);
+    if (format == 0 && size == sizeof(float)) {
+      float value;
+      std::memcpy(&value, buffer, sizeof value);
+      ui->module.TakePortValue(static_cast<int>(port), value);
+      return;
+    }
+    const EditorUris* uris = ui->host.Uris();
+    if (uris == nullptr || format != uris->eventTransfer || size < sizeof(LV2_Atom)) return;
+    const auto* atom = static_cast<const LV2_Atom*>(buffer);
+    if (lv2_atom_total_size(atom) > size) return;
+    if (const std::optional<PortlessMessage> m = ReadPortlessWords(*uris, atom)) ui->module.TakePortlessWords(*m);
   } catch (...) {
   }
 }
@@ -127,8 +179,12 @@ void PortEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, co
 int Idle(LV2UI_Handle h) {
   try {
     Ui* ui = Of(h);
+    if (ui->requestDue) {
+      ui->host.Request();
+      ui->requestDue = false;
+    }
     const bool closeAsked = ui->view.HandleEvents();
-    const bool closePressed = ui->module.RunMessages(&WritePort, ui);
+    const bool closePressed = ui->module.RunMessages(ui->host);
     ui->input.SetEditor(ui->module.EditorWindow());
     ui->prompts.SetEditor(ui->module.EditorWindow());
     ui->view.Present(ui->module.Desktop().WindowPixels(ui->module.EditorWindow()));

@@ -1,6 +1,7 @@
 #include "lv2/ui/UiModule.h"
 
 #include <cmath>
+#include <random>
 
 #include "lv2/PortMapping.h"
 #include "params/ParamTable.h"
@@ -10,7 +11,8 @@ namespace kv {
 namespace {
 
 constexpr char kHostClass[] = "KV_LV2_UI_HOST";
-constexpr int32_t kHostChannel = 0;
+// No track: the editor's label for it is "- - -".
+constexpr int32_t kHostChannel = -1;
 constexpr int32_t kHostTag = 4;
 
 // A meter port's dBFS as the 24-bit peak magnitude the module measures:
@@ -43,6 +45,9 @@ UiModule::UiModule(uint32_t sampleRate) {
   record_.sampleRate = sampleRate;
   // Changes go into the copy's stored block; the ports are compared instead.
   record_.notifyChanges = 0;
+  module_.hostHasTracks = false;
+  // Apart from every other editor, in this process or another.
+  while (id_ == 0) id_ = std::random_device{}();
 }
 
 UiModule::~UiModule() {
@@ -79,6 +84,7 @@ bool UiModule::Open() {
     if (HasWord(PortAt(k)) && Shown().live.Get(PortAt(k).word) != Info(PortAt(k).word).defaultValue)
       SetWord(PortAt(k).word, Info(PortAt(k).word).defaultValue);
   for (int p = 0; p < kParamCount; ++p) portWords_[p] = Shown().live.Get(p);
+  knownWords_ = ShownPortlessWords();
   desktop_.DispatchPendingMessages();
   return EditorWindow() != 0;
 }
@@ -94,9 +100,10 @@ void UiModule::TakePortValue(int port, float value) {
   if (!HasWord(info)) return;
   const std::optional<int32_t> v = WordOfPortValue(info.word, value);
   if (!v) return;
-  // The value the port had already: the host repeats itself, or echoes a
-  // write. An editor change not yet written (the drag thread's) stands.
-  if (*v == portWords_[info.word]) return;
+  // An echo of a write, the latest or (late) an older one, or the value the
+  // port had already: no change by the host. An editor change not yet
+  // written (the drag thread's) stands.
+  if (echoes_.TakeEcho(info.word, *v, PortEchoes::Clock::now()) || *v == portWords_[info.word]) return;
   portWords_[info.word] = *v;
   if (Shown().live.Get(info.word) != *v) SetWord(info.word, *v);
 }
@@ -119,7 +126,7 @@ void UiModule::SetWord(int p, int32_t v) {
   Command(105, slot_);
 }
 
-bool UiModule::RunMessages(PortWriter write, void* context) {
+bool UiModule::RunMessages(UiHost& host) {
   if (!open_) return false;
   desktop_.DispatchPendingMessages();
   const bool closed = EditorWindow() == 0;
@@ -130,8 +137,68 @@ bool UiModule::RunMessages(PortWriter write, void* context) {
     desktop_.DispatchPendingMessages();
   }
   DrawMeters();
-  WriteChangedPorts(write, context);
+  const int held = HeldPort();
+  const int released = held != touchedPort_ ? touchedPort_ : -1;
+  if (held != touchedPort_ && held >= 0) host.TouchPort(held, true);
+  WriteChangedPorts(host);
+  if (released >= 0) host.TouchPort(released, false);
+  touchedPort_ = held;
+  if (const PortlessWords shown = ShownPortlessWords(); shown != knownWords_) {
+    knownWords_ = shown;
+    host.SendPortlessWords({shown, id_, ++serial_});
+  }
   return closed;
+}
+
+void UiModule::EndTouch(UiHost& host) {
+  if (touchedPort_ >= 0) host.TouchPort(touchedPort_, false);
+  touchedPort_ = -1;
+}
+
+// The port of the word a held drag edits, or -1.
+int UiModule::HeldPort() const {
+  const EditState& s = module_.editor.edit;
+  switch (s.gesture.load()) {
+    case Gesture::TrimDrag: return PortOfWord(trim);
+    case Gesture::MarkerDrag:
+    case Gesture::FieldDrag:
+    case Gesture::WidthDrag: return s.editedParam > 0 ? PortOfWord(s.editedParam) : -1;
+    case Gesture::None: break;
+  }
+  return -1;
+}
+
+PortlessWords UiModule::ShownPortlessWords() const {
+  const Assignment& a = Shown();
+  PortlessWords w;
+  w.abSelect = a.live.Get(abSelect);
+  w.graphRange = a.live.Get(graphRange);
+  const ParamBlock& held = w.abSelect != 0 ? a.memoryA : a.memoryB;
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) w.heldMemory[p] = held.Get(p);
+  return w;
+}
+
+void UiModule::TakePortlessWords(const PortlessMessage& m) {
+  if (!open_ || !InRange(m.words)) return;
+  // Its own message, overtaken by a later one it sent.
+  if (m.sender == id_ && m.serial != serial_) return;
+  knownWords_ = m.words;
+  if (m.words != ShownPortlessWords()) ShowPortlessWords(m.words);
+}
+
+// As restored settings set them: kept with the settings and the whole editor
+// repainted, the graph at its range.
+void UiModule::ShowPortlessWords(const PortlessWords& w) {
+  Assignment& a = module_.slots[slot_];
+  a.live.Set(abSelect, w.abSelect);
+  a.stored.Set(abSelect, w.abSelect);
+  ParamBlock& held = w.abSelect != 0 ? a.memoryA : a.memoryB;
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) held.Set(p, w.heldMemory[p]);
+  a.live.Set(graphRange, w.graphRange);
+  a.stored.Set(graphRange, w.graphRange);
+  module_.Apply(slot_, graphRange);
+  module_.ComputeResponse(slot_, -1);
+  module_.ShowEditor(slot_, 0);
 }
 
 void UiModule::DrawMeters() {
@@ -148,15 +215,17 @@ void UiModule::DrawMeters() {
   module_.DrawDueMeters(meterStamp_);
 }
 
-void UiModule::WriteChangedPorts(PortWriter write, void* context) {
+void UiModule::WriteChangedPorts(UiHost& host) {
   const Assignment& a = Shown();
+  const PortEchoes::Clock::time_point now = PortEchoes::Clock::now();
   for (int k = 0; k < kPortCount; ++k) {
     const PortInfo& info = PortAt(k);
     if (!HasWord(info)) continue;
     const int32_t v = a.live.Get(info.word);
     if (v == portWords_[info.word]) continue;
     portWords_[info.word] = v;
-    write(context, k, static_cast<float>(PortValueOfWord(info.word, v)));
+    echoes_.Wrote(info.word, v, now);
+    host.WritePort(k, static_cast<float>(PortValueOfWord(info.word, v)));
   }
 }
 

@@ -20,15 +20,26 @@
 
 #include "host/Module.h"
 #include "lv2/PortTable.h"
+#include "lv2/PortlessWords.h"
+#include "lv2/ui/PortEchoes.h"
 #include "platform/soft/SoftPlatform.h"
 
 namespace kv {
 
+// What the editor tells its host.
+class UiHost {
+ public:
+  virtual void WritePort(int port, float value) = 0;
+  // A gesture on the port begins (grabbed) or ends.
+  virtual void TouchPort(int port, bool grabbed) = 0;
+  virtual void SendPortlessWords(const PortlessMessage& message) = 0;
+
+ protected:
+  ~UiHost() = default;
+};
+
 class UiModule {
  public:
-  // A port write towards the plug-in.
-  using PortWriter = void (*)(void* context, int port, float value);
-
   explicit UiModule(uint32_t sampleRate);
   ~UiModule();
   UiModule(const UiModule&) = delete;
@@ -43,17 +54,26 @@ class UiModule {
 
   // A control port's value from the host: a parameter word or a meter.
   void TakePortValue(int port, float value);
+  // The plug-in's portless words, or another editor's; the editor's own late
+  // echoes change nothing.
+  void TakePortlessWords(const PortlessMessage& message);
   // One round: delivers the messages queued by input, reopens an editor that
-  // its Close button closed (then true, once), draws new meter levels and
-  // writes the ports whose words the editor changed.
-  bool RunMessages(PortWriter write, void* context);
+  // its Close button closed (then true, once), draws new meter levels,
+  // writes the ports whose words the editor changed with the touches of a
+  // held drag around them, and sends the portless words when they changed.
+  bool RunMessages(UiHost& host);
+  // Ends the touch of a drag still held: the UI is going away.
+  void EndTouch(UiHost& host);
 
  private:
   static std::intptr_t HostWindowProcedure(void*, platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t);
   int32_t Command(int32_t command, int32_t cmdSlot);
   void SetWord(int p, int32_t v);
   void DrawMeters();
-  void WriteChangedPorts(PortWriter write, void* context);
+  void WriteChangedPorts(UiHost& host);
+  int HeldPort() const;
+  PortlessWords ShownPortlessWords() const;
+  void ShowPortlessWords(const PortlessWords& words);
 
   platform::SoftPlatform desktop_;
   FxPlugInInfo record_{};
@@ -63,6 +83,13 @@ class UiModule {
   bool open_ = false;
   // The word each parameter port last carried, from the host or to it.
   int32_t portWords_[kParamCount] = {};
+  PortEchoes echoes_;
+  int touchedPort_ = -1;
+  // The portless words as last sent or taken, this editor's number among the
+  // senders and the serial of its latest message.
+  PortlessWords knownWords_;
+  uint32_t id_ = 0;
+  uint32_t serial_ = 0;
   // The meter ports' latest values and whether they were drawn.
   float meterDb_[2] = {kMeterFloorDb, kMeterFloorDb};
   bool meterNew_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
 
 #include <cstdarg>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "lv2/Lv2Uris.h"
+#include "lv2/PortTable.h"
 
 namespace kv::test {
 namespace {
@@ -73,13 +75,30 @@ Lv2Instance::Lv2Instance(LilvHost& host, double sampleRate) : host_(host) {
   std::vector<float> defaults(ports);
   lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, defaults.data());
   LilvNode* audioClass = lilv_new_uri(host.World(), LV2_CORE__AudioPort);
+  LilvNode* atomClass = lilv_new_uri(host.World(), LV2_ATOM__AtomPort);
+  LilvNode* inputClass = lilv_new_uri(host.World(), LV2_CORE__InputPort);
+  atomIn_.assign(kEditorBufferBytes / sizeof(uint64_t), 0);
+  atomOut_.assign(kEditorBufferBytes / sizeof(uint64_t), 0);
+  heard_.reserve(1 << 16);
+  sequence_ = host.Map(LV2_ATOM__Sequence);
+  chunk_ = host.Map(LV2_ATOM__Chunk);
+  auto* in = reinterpret_cast<LV2_Atom_Sequence*>(atomIn_.data());
+  in->atom = {sizeof(LV2_Atom_Sequence_Body), sequence_};
   instance_ = lilv_plugin_instantiate(plugin, sampleRate, host.Features());
   for (uint32_t p = 0; instance_ != nullptr && p < ports; ++p) {
-    audio_[p] = lilv_port_is_a(plugin, lilv_plugin_get_port_by_index(plugin, p), audioClass);
+    const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
+    audio_[p] = lilv_port_is_a(plugin, port, audioClass);
     if (audio_[p]) continue;
+    if (lilv_port_is_a(plugin, port, atomClass)) {
+      const bool input = lilv_port_is_a(plugin, port, inputClass);
+      lilv_instance_connect_port(instance_, p, input ? atomIn_.data() : atomOut_.data());
+      continue;
+    }
     controls_[p] = defaults[p] == defaults[p] ? defaults[p] : 0.0f;
     lilv_instance_connect_port(instance_, p, &controls_[p]);
   }
+  lilv_node_free(inputClass);
+  lilv_node_free(atomClass);
   lilv_node_free(audioClass);
   if (instance_ != nullptr) lilv_instance_activate(instance_);
 }
@@ -111,8 +130,55 @@ void Lv2Instance::Process(const float* inLeft, const float* inRight, float* outL
     lilv_instance_connect_port(instance_, 1, const_cast<float*>(inRight + done));
     lilv_instance_connect_port(instance_, 2, outLeft + done);
     lilv_instance_connect_port(instance_, 3, outRight + done);
-    lilv_instance_run(instance_, n);
+    Run(n);
   }
+}
+
+void Lv2Instance::Post(const LV2_Atom* message) {
+  auto* in = reinterpret_cast<LV2_Atom_Sequence*>(atomIn_.data());
+  const uint32_t size = sizeof(LV2_Atom) + message->size;
+  const uint32_t event = lv2_atom_pad_size(static_cast<uint32_t>(sizeof(int64_t)) + size);
+  if (sizeof(LV2_Atom) + in->atom.size + event > kEditorBufferBytes) {
+    ADD_FAILURE() << "the atom input is full";
+    return;
+  }
+  auto* e = reinterpret_cast<LV2_Atom_Event*>(reinterpret_cast<uint8_t*>(in) + sizeof(LV2_Atom) + in->atom.size);
+  e->time.frames = 0;
+  std::memcpy(&e->body, message, size);
+  in->atom.size += event;
+}
+
+// As a host runs: the output's capacity given, the input's messages heard
+// once, the output's kept.
+void Lv2Instance::Run(uint32_t frames) {
+  auto* out = reinterpret_cast<LV2_Atom_Sequence*>(atomOut_.data());
+  out->atom = {static_cast<uint32_t>(kEditorBufferBytes - sizeof(LV2_Atom)), chunk_};
+  lilv_instance_run(instance_, frames);
+  reinterpret_cast<LV2_Atom_Sequence*>(atomIn_.data())->atom.size = sizeof(LV2_Atom_Sequence_Body);
+  if (out->atom.type != sequence_) {
+    ADD_FAILURE() << "the plug-in wrote no sequence";
+    return;
+  }
+  LV2_ATOM_SEQUENCE_FOREACH(out, event) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&event->body);
+    const uint32_t size = sizeof(LV2_Atom) + event->body.size;
+    heard_.insert(heard_.end(), bytes, bytes + size);
+    heard_.resize(heard_.size() + lv2_atom_pad_size(size) - size);
+  }
+}
+
+std::vector<std::vector<uint8_t>> Lv2Instance::TakeHeard() {
+  std::vector<std::vector<uint8_t>> messages;
+  for (size_t at = 0; at < heard_.size();) {
+    LV2_Atom header;
+    std::memcpy(&header, heard_.data() + at, sizeof header);
+    const uint32_t size = sizeof(LV2_Atom) + header.size;
+    messages.emplace_back(heard_.begin() + static_cast<std::ptrdiff_t>(at),
+                          heard_.begin() + static_cast<std::ptrdiff_t>(at + size));
+    at += lv2_atom_pad_size(size);
+  }
+  heard_.clear();
+  return messages;
 }
 
 std::vector<float> Lv2Instance::ProcessInterleaved(const std::vector<float>& in, uint32_t block) {

@@ -1,14 +1,17 @@
 // A small in-process LV2 host on lilv for the tests: the built bundle loaded
-// into a world of its own, instances with every control port connected, the
-// URID map and a log that records what the plug-in says, block-wise runs,
-// and the state saved and restored the way hosts do it.
+// into a world of its own, instances with every control port connected and
+// the atom ports given sequences, the URID map and a log that records what
+// the plug-in says, block-wise runs, and the state saved and restored the way
+// hosts do it.
 #pragma once
 
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
 #include <lv2/log/log.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +56,10 @@ class Lv2Instance {
   bool Valid() const { return instance_ != nullptr; }
   // A control port by symbol; fails the test for an unknown symbol.
   float& Control(const char* symbol);
+  // A message for the atom input at the next run.
+  void Post(const LV2_Atom* message);
+  // The messages of the atom output since the last call, in order.
+  std::vector<std::vector<uint8_t>> TakeHeard();
   // Runs `frames` frames of separate channels in blocks of `block` frames
   // (the output may be the input).
   void Process(const float* inLeft, const float* inRight, float* outLeft, float* outRight, size_t frames,
@@ -73,8 +80,15 @@ class Lv2Instance {
  private:
   LilvHost& host_;
   LilvInstance* instance_ = nullptr;
+  void Run(uint32_t frames);
+
   std::vector<float> controls_;
   std::vector<bool> audio_;
+  // The atom ports' sequences (8-byte aligned), what the input holds next
+  // and what the output said, kept without allocating while the plug-in runs.
+  std::vector<uint64_t> atomIn_, atomOut_;
+  std::vector<uint8_t> heard_;  // each message padded to 8 bytes
+  LV2_URID sequence_ = 0, chunk_ = 0;
 };
 
 }  // namespace kv::test

@@ -1,9 +1,12 @@
 // The bundle as hosts read it, against the parameter table: one port per
 // word a user sets, with the word's range, default, unit and values.
 #include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
 #include <lv2/port-groups/port-groups.h>
 #include <lv2/port-props/port-props.h>
 #include <lv2/presets/presets.h>
+#include <lv2/resize-port/resize-port.h>
+#include <lv2/ui/ui.h>
 #include <lv2/units/units.h>
 
 #include <cstdlib>
@@ -158,6 +161,62 @@ TEST(Lv2Ports, DescriptionMatchesTheParameterTable) {
     EXPECT_EQ(found, expected);
   }
   for (LilvNode* n : {unit, group, enumeration, toggled, enabled, rangeSteps, name}) lilv_node_free(n);
+}
+
+// The editors' message ports come after every control port (saved projects
+// know those by index) as atom sequences with room for the messages; the UI
+// hears the output.
+TEST(Lv2Ports, TheEditorsMessagePortsComeLastAsAtomSequences) {
+  test::LilvHost host;
+  const LilvPlugin* plugin = host.Plugin();
+  ASSERT_NE(plugin, nullptr);
+  LilvWorld* w = host.World();
+  LilvNode* atomPort = lilv_new_uri(w, LV2_ATOM__AtomPort);
+  LilvNode* input = lilv_new_uri(w, LV2_CORE__InputPort);
+  LilvNode* sequence = lilv_new_uri(w, LV2_ATOM__Sequence);
+  LilvNode* bufferType = lilv_new_uri(w, LV2_ATOM__bufferType);
+  LilvNode* minimumSize = lilv_new_uri(w, LV2_RESIZE_PORT__minimumSize);
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortRole role = PortAt(k).role;
+    const bool atom = role == PortRole::EditorIn || role == PortRole::EditorOut;
+    const LilvPort* port = lilv_plugin_get_port_by_index(plugin, static_cast<uint32_t>(k));
+    SCOPED_TRACE(PortAt(k).symbol);
+    EXPECT_EQ(atom, k >= 42);
+    EXPECT_EQ(lilv_port_is_a(plugin, port, atomPort), atom);
+    if (!atom) continue;
+    EXPECT_EQ(lilv_port_is_a(plugin, port, input), role == PortRole::EditorIn);
+    LilvNodes* type = lilv_port_get_value(plugin, port, bufferType);
+    EXPECT_TRUE(type != nullptr && lilv_node_equals(lilv_nodes_get_first(type), sequence));
+    lilv_nodes_free(type);
+    LilvNodes* size = lilv_port_get_value(plugin, port, minimumSize);
+    EXPECT_TRUE(size != nullptr && lilv_node_as_int(lilv_nodes_get_first(size)) == kEditorBufferBytes);
+    lilv_nodes_free(size);
+  }
+  // The UI hears the output as atoms.
+  LilvUIs* uis = lilv_plugin_get_uis(plugin);
+  ASSERT_EQ(lilv_uis_size(uis), 1u);
+  LilvNode* notification = lilv_new_uri(w, LV2_UI__portNotification);
+  LilvNode* symbol = lilv_new_uri(w, LV2_CORE__symbol);
+  LilvNode* protocol = lilv_new_uri(w, LV2_UI__protocol);
+  LilvNode* eventTransfer = lilv_new_uri(w, LV2_ATOM__eventTransfer);
+  const LilvNode* ui = lilv_ui_get_uri(lilv_uis_get(uis, lilv_uis_begin(uis)));
+  std::set<std::string> atomNotifications;
+  LilvNodes* notes = lilv_world_find_nodes(w, ui, notification, nullptr);
+  LILV_FOREACH(nodes, i, notes) {
+    const LilvNode* note = lilv_nodes_get(notes, i);
+    LilvNode* s = lilv_world_get(w, note, symbol, nullptr);
+    LilvNode* p = lilv_world_get(w, note, protocol, nullptr);
+    if (s != nullptr && p != nullptr && lilv_node_equals(p, eventTransfer))
+      atomNotifications.insert(lilv_node_as_string(s));
+    lilv_node_free(s);
+    lilv_node_free(p);
+  }
+  lilv_nodes_free(notes);
+  EXPECT_EQ(atomNotifications, std::set<std::string>{PortAt(PortWithRole(PortRole::EditorOut)).symbol});
+  lilv_uis_free(uis);
+  for (LilvNode* n :
+       {atomPort, input, sequence, bufferType, minimumSize, notification, symbol, protocol, eventTransfer})
+    lilv_node_free(n);
 }
 
 // Every bundled preset names only ports the plug-in has, with values the

@@ -2,6 +2,7 @@
 // never allocates whatever the ports do, every enumeration value runs, and
 // bypass and quality changes are free of clicks.
 #include <gtest/gtest.h>
+#include <lv2/atom/forge.h>
 
 #include <atomic>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <new>
 
+#include "lv2/EditorMessages.h"
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "params/ParamTable.h"
@@ -91,6 +93,13 @@ TEST(Lv2RealTime, RunAllocatesNothing) {
   const std::vector<float> noise = test::ToFloat(test::TestSignal24(8192, kRate));
   std::vector<float> l(8192), r(8192);
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  // An editor's messages: its words, or a request to hear the plug-in's.
+  const EditorUris uris(host.MapFeature());
+  LV2_Atom_Forge forge;
+  lv2_atom_forge_init(&forge, host.MapFeature());
+  alignas(8) uint8_t message[kEditorMessageBytes];
+  PortlessMessage words;
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) words.words.heldMemory[p] = Info(p).defaultValue;
   // Resolve every port pointer before counting (lilv looks symbols up).
   std::vector<float*> ports;
   for (int k = 0; k < kPortCount; ++k)
@@ -108,12 +117,18 @@ TEST(Lv2RealTime, RunAllocatesNothing) {
       const float choices[] = {0.0f, 1.0f, 3.0f, 50.0f, 2500.0f, -30.0f, nan, 0.5f};
       *ports[k] = choices[(k * 3 + round) % 8];
     }
+    lv2_atom_forge_set_buffer(&forge, message, sizeof message);
+    words.words.graphRange = round % 3;
+    words.serial = static_cast<uint32_t>(round);
+    ASSERT_TRUE(round % 2 == 0 ? ForgeRequest(forge, uris) : ForgePortlessWords(forge, uris, words));
+    lv2.Post(reinterpret_cast<const LV2_Atom*>(message));
     const uint32_t n = blocks[round % 7];
     for (uint32_t i = 0; i < n; ++i) l[i] = noise[2 * i], r[i] = noise[2 * i + 1];
     lv2.Process(l.data(), r.data(), l.data(), r.data(), n, n);
   }
   counting = false;
   EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(lv2.TakeHeard().size(), 40u) << "every message answered";
 }
 
 // Every value of every enumeration, in both qualities: finite, bounded

@@ -1,14 +1,19 @@
 // The saved state is the preset text with both A/B memories: a host project
-// reopens as it was, and a damaged or foreign state changes nothing.
+// reopens as it was, and a damaged or foreign state changes nothing. The
+// words without a port come from the editors as messages, are saved with the
+// rest and go back to the editors after a restore.
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
 
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "lv2/EditorMessages.h"
 #include "lv2/Lv2Uris.h"
+#include "params/ParamTable.h"
 #include "tests/lv2/LilvHost.h"
 
 namespace kv {
@@ -104,6 +109,104 @@ TEST_F(Lv2State, SaveWhileRunningGivesWholeTexts) {
   for (const std::string& text : saved)
     ASSERT_EQ(other.RestoreProperty(text.c_str(), text.size() + 1, host.Map(LV2_ATOM__String)), LV2_STATE_SUCCESS)
         << text;
+}
+
+// An editor's side of the atom ports.
+class EditorMessages {
+ public:
+  explicit EditorMessages(test::LilvHost& host) : uris_(host.MapFeature()) {
+    lv2_atom_forge_init(&forge_, host.MapFeature());
+  }
+  const LV2_Atom* Words(const PortlessMessage& m) {
+    lv2_atom_forge_set_buffer(&forge_, buffer_, sizeof buffer_);
+    EXPECT_TRUE(ForgePortlessWords(forge_, uris_, m));
+    return reinterpret_cast<const LV2_Atom*>(buffer_);
+  }
+  const LV2_Atom* Request() {
+    lv2_atom_forge_set_buffer(&forge_, buffer_, sizeof buffer_);
+    EXPECT_TRUE(ForgeRequest(forge_, uris_));
+    return reinterpret_cast<const LV2_Atom*>(buffer_);
+  }
+  // The portless words of each message heard.
+  std::vector<PortlessMessage> Heard(test::Lv2Instance& instance) {
+    std::vector<PortlessMessage> heard;
+    for (const std::vector<uint8_t>& m : instance.TakeHeard()) {
+      const auto* atom = reinterpret_cast<const LV2_Atom*>(m.data());
+      const std::optional<PortlessMessage> words = ReadPortlessWords(uris_, atom);
+      EXPECT_TRUE(words) << "a message that is no portless words";
+      if (words) heard.push_back(*words);
+    }
+    return heard;
+  }
+
+ private:
+  EditorUris uris_;
+  LV2_Atom_Forge forge_{};
+  alignas(8) uint8_t buffer_[kEditorMessageBytes];
+};
+
+PortlessMessage EditorsWords() {
+  PortlessMessage m;
+  for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) m.words.heldMemory[p] = Info(p).defaultValue;
+  m.words.abSelect = 1;
+  m.words.graphRange = 2;
+  m.words.heldMemory[b2Mode] = 4;
+  m.words.heldMemory[b2Gain] = *TextToValue(b2Gain, "4.50");
+  m.sender = 7;
+  m.serial = 3;
+  return m;
+}
+
+TEST_F(Lv2State, AnEditorsWordsWithoutAPortAreSavedAndHandedToTheNextEditor) {
+  EditorMessages editor(host);
+  std::vector<float> silence(512, 0.0f);
+  instance.ProcessInterleaved(silence, 256);
+  editor.Heard(instance);
+  const PortlessMessage sent = EditorsWords();
+  instance.Post(editor.Words(sent));
+  instance.ProcessInterleaved(silence, 256);
+  // Told to every editor open, as the sender's.
+  std::vector<PortlessMessage> heard = editor.Heard(instance);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].words, sent.words);
+  EXPECT_EQ(heard[0].sender, 7u);
+  EXPECT_EQ(heard[0].serial, 3u);
+  // Memory A is the one held now; B is live, at the editor's graph range.
+  const std::string saved = instance.SettingsText();
+  const std::string a = saved.substr(0, saved.find("[B]")), b = saved.substr(saved.find("[B]"));
+  for (const char* line : {"abSelect = B", "b2Mode = M", "b2Gain = 4.50"})
+    EXPECT_NE(a.find(line), std::string::npos) << line << "\n" << saved;
+  EXPECT_NE(b.find("graphRange = 24"), std::string::npos) << saved;
+
+  // Reopened from the project, the plug-in tells the editors without being asked...
+  const std::string project = instance.SaveState();
+  test::Lv2Instance reopened(host, 48000);
+  ASSERT_TRUE(reopened.RestoreState(project));
+  reopened.ProcessInterleaved(silence, 256);
+  heard = editor.Heard(reopened);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].words, sent.words);
+  EXPECT_EQ(heard[0].sender, 0u) << "the plug-in's own";
+  // ... and answers an editor that opens later.
+  reopened.Post(editor.Request());
+  reopened.ProcessInterleaved(silence, 256);
+  heard = editor.Heard(reopened);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].words, sent.words);
+  reopened.ProcessInterleaved(silence, 256);
+  EXPECT_TRUE(editor.Heard(reopened).empty()) << "one answer a request";
+}
+
+TEST_F(Lv2State, WordsOutOfRangeAreRefused) {
+  EditorMessages editor(host);
+  const std::string before = instance.SettingsText();
+  PortlessMessage damaged = EditorsWords();
+  damaged.words.graphRange = 3;
+  instance.Post(editor.Words(damaged));
+  std::vector<float> silence(512, 0.0f);
+  instance.ProcessInterleaved(silence, 256);
+  EXPECT_EQ(instance.SettingsText(), before);
+  EXPECT_TRUE(editor.Heard(instance).empty());
 }
 
 }  // namespace

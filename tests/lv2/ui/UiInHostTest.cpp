@@ -4,19 +4,26 @@
 // again while the plug-in runs on an audio thread of its own.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <lv2/atom/util.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "editor/Layout.h"
+#include "lv2/EditorLink.h"
 #include "lv2/PluginInstance.h"
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
@@ -32,11 +39,36 @@
 namespace kv {
 namespace {
 
+// A host's URID map.
+class UridMap {
+ public:
+  UridMap() : feature_{this, &UridMap::Map} {}
+  LV2_URID_Map* Feature() { return &feature_; }
+  LV2_URID Of(const char* uri) { return Map(this, uri); }
+
+ private:
+  static LV2_URID Map(LV2_URID_Map_Handle h, const char* uri) {
+    auto* self = static_cast<UridMap*>(h);
+    std::lock_guard<std::mutex> hold(self->lock_);
+    for (size_t i = 0; i < self->uris_.size(); ++i)
+      if (self->uris_[i] == uri) return static_cast<LV2_URID>(i + 1);
+    self->uris_.emplace_back(uri);
+    return static_cast<LV2_URID>(self->uris_.size());
+  }
+  std::mutex lock_;
+  std::vector<std::string> uris_;
+  LV2_URID_Map feature_;
+};
+
+using Atom = std::vector<uint8_t>;
+
 // A plug-in running on its own thread, its control ports handed over
-// through atomics as a host's ring buffers would.
+// through atomics and its atom messages through queues, as a host's ring
+// buffers would.
 class RunningPlugin {
  public:
-  RunningPlugin() {
+  explicit RunningPlugin(UridMap& map)
+      : link_(map.Feature()), sequence_(map.Of(LV2_ATOM__Sequence)), eventTransfer_(map.Of(LV2_ATOM__eventTransfer)) {
     for (int k = 0; k < kPortCount; ++k) {
       const PortInfo& p = PortAt(k);
       float v = 0.0f;
@@ -45,6 +77,8 @@ class RunningPlugin {
       wanted_[k].store(v);
       if (p.role == PortRole::AudioIn) plugin_.ConnectPort(k, in_[p.channel]);
       else if (p.role == PortRole::AudioOut) plugin_.ConnectPort(k, out_[p.channel]);
+      else if (p.role == PortRole::EditorIn) link_.ConnectInput(messagesIn_);
+      else if (p.role == PortRole::EditorOut) link_.ConnectOutput(messagesOut_);
       else plugin_.ConnectPort(k, &ports_[k]);
     }
     for (int i = 0; i < kFrames; ++i) in_[0][i] = in_[1][i] = (i % 64 < 32) ? 0.5f : -0.5f;
@@ -53,7 +87,11 @@ class RunningPlugin {
       while (!stop_.load()) {
         for (int k = 0; k < kPortCount; ++k)
           if (IsInput(k)) ports_[k] = wanted_[k].load();
+        TakeMessages();
+        link_.Before(plugin_);
         plugin_.Run(kFrames);
+        link_.After(plugin_);
+        PassOnAnswers();
         for (int k = 0; k < kPortCount; ++k)
           if (!IsInput(k)) wanted_[k].store(ports_[k]);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -71,15 +109,70 @@ class RunningPlugin {
   float Value(int k) const { return wanted_[k].load(); }
   void Write(int k, float v) { wanted_[k].store(v); }
   int32_t Word(int p) const { return plugin_.Word(p); }
+  PortlessWords Portless() const { return plugin_.PortlessWordsNow(); }
+  // A UI's write: a control value or a message.
+  void FromUi(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+    if (format == 0 && size == sizeof(float)) {
+      float v;
+      std::memcpy(&v, buffer, sizeof v);
+      Write(static_cast<int>(port), v);
+    } else if (format == eventTransfer_ && PortAt(static_cast<int>(port)).role == PortRole::EditorIn) {
+      const auto* bytes = static_cast<const uint8_t*>(buffer);
+      std::lock_guard<std::mutex> hold(lock_);
+      toPlugin_.emplace_back(bytes, bytes + size);
+    }
+  }
+  std::vector<Atom> Answers() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return std::exchange(toUi_, {});
+  }
 
  private:
+  void TakeMessages() {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto* in = reinterpret_cast<LV2_Atom_Sequence*>(messagesIn_);
+    in->atom = {sizeof(LV2_Atom_Sequence_Body), sequence_};
+    in->body = {0, 0};
+    for (const Atom& m : toPlugin_) {
+      if (sizeof(LV2_Atom) + in->atom.size + sizeof(int64_t) + m.size() > sizeof messagesIn_) break;
+      auto* event = reinterpret_cast<LV2_Atom_Event*>(messagesIn_ + sizeof(LV2_Atom) + in->atom.size);
+      event->time.frames = 0;
+      std::memcpy(&event->body, m.data(), m.size());
+      in->atom.size += static_cast<uint32_t>(lv2_atom_pad_size(sizeof(LV2_Atom_Event) + m.size() - sizeof(LV2_Atom)));
+    }
+    toPlugin_.clear();
+    auto* out = reinterpret_cast<LV2_Atom_Sequence*>(messagesOut_);
+    out->atom = {sizeof messagesOut_ - sizeof(LV2_Atom), sequence_};
+  }
+  void PassOnAnswers() {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto* out = reinterpret_cast<const LV2_Atom_Sequence*>(messagesOut_);
+    LV2_ATOM_SEQUENCE_FOREACH(out, event) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&event->body);
+      toUi_.emplace_back(bytes, bytes + lv2_atom_total_size(&event->body));
+    }
+  }
+
   static constexpr int kFrames = 256;
   PluginInstance plugin_{48000};
+  EditorLink link_;
+  const LV2_URID sequence_, eventTransfer_;
   float in_[2][kFrames] = {}, out_[2][kFrames] = {};
   float ports_[kPortCount] = {};
   std::atomic<float> wanted_[kPortCount];
+  alignas(8) uint8_t messagesIn_[kEditorBufferBytes] = {};
+  alignas(8) uint8_t messagesOut_[kEditorBufferBytes] = {};
+  std::mutex lock_;
+  std::vector<Atom> toPlugin_, toUi_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+};
+
+// The round's calls of a UI copy that nobody hears.
+struct QuietHost final : UiHost {
+  void WritePort(int, float) override {}
+  void TouchPort(int, bool) override {}
+  void SendPortlessWords(const PortlessMessage&) override {}
 };
 
 struct Library {
@@ -120,10 +213,12 @@ class UiInHostTest : public ::testing::Test {
   }
 
   static void Write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
-    if (format != 0 || size != sizeof(float)) return;
-    float v;
-    std::memcpy(&v, buffer, sizeof v);
-    static_cast<RunningPlugin*>(controller)->Write(static_cast<int>(port), v);
+    static_cast<RunningPlugin*>(controller)->FromUi(port, size, format, buffer);
+  }
+  // Gestures the UI reported: a port with + at the start, - at the end.
+  static void Touch(LV2UI_Feature_Handle self, uint32_t port, bool grabbed) {
+    const std::string symbol = PortAt(static_cast<int>(port)).symbol;
+    static_cast<UiInHostTest*>(self)->touches.push_back((grabbed ? "+" : "-") + symbol);
   }
 
   LV2UI_Handle Open(RunningPlugin& plugin, Window& widget) {
@@ -131,7 +226,9 @@ class UiInHostTest : public ::testing::Test {
     LV2UI_Resize resize{&resized_, &Resized::Take};
     LV2_Feature resizeFeature{LV2_UI__resize, &resize};
     LV2_Feature idle{LV2_UI__idleInterface, nullptr};
-    const LV2_Feature* features[] = {&parent, &resizeFeature, &idle, nullptr};
+    LV2_Feature mapFeature{LV2_URID__map, map_.Feature()};
+    LV2_Feature touchFeature{LV2_UI__touch, &touch_};
+    const LV2_Feature* features[] = {&parent, &resizeFeature, &idle, &mapFeature, &touchFeature, nullptr};
     LV2UI_Widget w = nullptr;
     LV2UI_Handle ui = descriptor_->instantiate(descriptor_, "urn:karvelo:eq", KV_LV2_BUNDLE, &Write, &plugin, &w,
                                                features);
@@ -139,18 +236,36 @@ class UiInHostTest : public ::testing::Test {
     return ui;
   }
 
-  // The host's round: port values to the UI, then its idle call.
+  // The host's round: port values and the plug-in's messages to the UI, then
+  // its idle call.
   void Idle(LV2UI_Handle ui, RunningPlugin& plugin) {
     for (int k = 0; k < kPortCount; ++k) {
-      if (PortAt(k).role == PortRole::AudioIn || PortAt(k).role == PortRole::AudioOut) continue;
+      const PortRole role = PortAt(k).role;
+      if (role == PortRole::AudioIn || role == PortRole::AudioOut || role == PortRole::EditorIn ||
+          role == PortRole::EditorOut)
+        continue;
       const float v = plugin.Value(k);
       descriptor_->port_event(ui, static_cast<uint32_t>(k), sizeof v, 0, &v);
     }
+    for (const Atom& message : plugin.Answers())
+      descriptor_->port_event(ui, static_cast<uint32_t>(PortWithRole(PortRole::EditorOut)),
+                              static_cast<uint32_t>(message.size()), map_.Of(LV2_ATOM__eventTransfer), message.data());
     auto* idle = static_cast<const LV2UI_Idle_Interface*>(descriptor_->extension_data(LV2_UI__idleInterface));
     EXPECT_EQ(idle->idle(ui), 0);
   }
 
+  // Eight host rounds, 10 ms apart.
+  void Settle(LV2UI_Handle ui, RunningPlugin& plugin) {
+    for (int i = 0; i < 8; ++i) {
+      Idle(ui, plugin);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   Library library_;
+  UridMap map_;
+  std::vector<std::string> touches;
+  LV2UI_Touch touch_{this, &UiInHostTest::Touch};  // a UI keeps its features
   const LV2UI_Descriptor* descriptor_ = nullptr;
   Display* display_ = nullptr;
   Window parent_ = 0;
@@ -158,7 +273,7 @@ class UiInHostTest : public ::testing::Test {
 };
 
 TEST_F(UiInHostTest, EmbedsAtItsSizeAndShowsWhatTheSoftDesktopDraws) {
-  RunningPlugin plugin;
+  RunningPlugin plugin(map_);
   plugin.Write(PortOfWord(b4Mode), 1.0f);
   plugin.Write(PortOfWord(b4Gain), 6.0f);
   plugin.Write(PortOfWord(bypass), 1.0f);
@@ -181,9 +296,10 @@ TEST_F(UiInHostTest, EmbedsAtItsSizeAndShowsWhatTheSoftDesktopDraws) {
   // their area is left out.
   UiModule soft(48000);
   ASSERT_TRUE(soft.Open());
+  QuietHost quiet;
   for (int k = 0; k < kPortCount; ++k)
     if (PortAt(k).role != PortRole::Meter) soft.TakePortValue(k, plugin.Value(k));
-  soft.RunMessages([](void*, int, float) {}, nullptr);
+  soft.RunMessages(quiet);
   const platform::SoftBitmap expected = soft.Desktop().WindowPixels(soft.EditorWindow());
   XImage* shot = XGetImage(display_, widget, 0, 0, 642, 370, AllPlanes, ZPixmap);
   ASSERT_NE(shot, nullptr);
@@ -222,16 +338,11 @@ void Xdotool(Window window, const std::string& actions) {
 }
 
 TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
-  RunningPlugin plugin;
+  RunningPlugin plugin(map_);
   Window widget = 0;
   LV2UI_Handle ui = Open(plugin, widget);
   ASSERT_NE(ui, nullptr);
-  auto settle = [&] {
-    for (int i = 0; i < 8; ++i) {
-      Idle(ui, plugin);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  };
+  auto settle = [&] { Settle(ui, plugin); };
   settle();
   // B2's band button, two wheel notches on its gain, then its marker dragged
   // up 20 rows (gain) in the graph.
@@ -269,6 +380,9 @@ TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
   Xdotool(widget, "mouseup 1");
   settle();
   EXPECT_LT(plugin.Word(b4Freq), Info(b4Freq).defaultValue);
+  // The host heard the held drags as touches.
+  for (const char* touch : {"+b4Freq", "-b4Freq"})
+    EXPECT_NE(std::find(touches.begin(), touches.end(), touch), touches.end()) << touch;
   Xdotool(widget, "mousemove 100 100");
   XQueryPointer(display_, widget, &root, &child, &rootX, &rootY, &atX, &atY, &mask);
   EXPECT_EQ(atX, 100) << "free again after the release";
@@ -320,6 +434,7 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
   UiModule soft(48000);
   ASSERT_TRUE(soft.Open());
   SeenMenu seen;
+  QuietHost quiet;
   soft.Desktop().SetAnswerer(&seen);
   using Kind = platform::SoftPlatform::InputKind;
   for (const Kind kind : {Kind::Move, Kind::ButtonDown, Kind::ButtonUp}) {
@@ -331,7 +446,7 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (seen.menu.items.empty() && std::chrono::steady_clock::now() < until) {
-    soft.RunMessages([](void*, int, float) {}, nullptr);
+    soft.RunMessages(quiet);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   soft.Desktop().SetAnswerer(nullptr);
@@ -341,7 +456,7 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
   ASSERT_GE(entry, 0);
   const platform::Rect r = seen.menu.itemRects[entry];
 
-  RunningPlugin plugin;
+  RunningPlugin plugin(map_);
   Window widget = 0;
   LV2UI_Handle ui = Open(plugin, widget);
   ASSERT_NE(ui, nullptr);
@@ -494,8 +609,43 @@ TEST_F(UiInHostTest, OurOwnFileListSavesUnderATypedNameOfAnyScript) {
   EXPECT_EQ(a.path, root + "/Gr\xC3\xB6\xC3\x9F" "e \xCF\x89");
 }
 
+// The memory not in use and the graph range have no port: they reach the
+// plug-in as messages and come back to the next editor that opens.
+TEST_F(UiInHostTest, TheMemoryNotInUseAndTheGraphRangeOutliveTheEditor) {
+  RunningPlugin plugin(map_);
+  plugin.Write(PortOfWord(b2Mode), 1.0f);
+  plugin.Write(PortOfWord(b2Gain), 3.0f);
+  const LayoutRect& graph = LayoutOf(Control::CurveRect);
+  const std::string graphClick =
+      "mousemove " + std::to_string(graph.left + 20) + " " + std::to_string(graph.top + 10) + ";click 1";
+  auto session = [&](const std::function<void(Window)>& gestures) {
+    Window widget = 0;
+    LV2UI_Handle ui = Open(plugin, widget);
+    ASSERT_NE(ui, nullptr);
+    Settle(ui, plugin);
+    gestures(widget);
+    Settle(ui, plugin);
+    descriptor_->cleanup(ui);
+  };
+  // A/B to memory B (defaults), the graph to +-12 dB.
+  session([&](Window w) { Xdotool(w, "mousemove 617 41;click 1;" + graphClick); });
+  EXPECT_EQ(plugin.Word(b2Gain), Info(b2Gain).defaultValue);
+  const PortlessWords kept = plugin.Portless();
+  EXPECT_EQ(kept.abSelect, 1);
+  EXPECT_EQ(kept.graphRange, 1);
+  EXPECT_EQ(ValueToText(b2Gain, kept.heldMemory[b2Gain]), "3.00");
+  // A new editor knows both: the graph goes on to +-24 dB, A/B brings memory
+  // A back (and its range), memory B keeps the +-24 dB.
+  session([&](Window w) { Xdotool(w, graphClick + ";mousemove 617 41;click 1"); });
+  EXPECT_EQ(plugin.Portless().abSelect, 0);
+  EXPECT_EQ(plugin.Portless().heldMemory[graphRange], 2);
+  EXPECT_EQ(plugin.Portless().graphRange, 0);
+  EXPECT_EQ(ValueToText(b2Gain, plugin.Word(b2Gain)), "3.00");
+  EXPECT_EQ(plugin.Word(b2Mode), 1);
+}
+
 TEST_F(UiInHostTest, ClosesAndOpensAgainWhileThePluginRuns) {
-  RunningPlugin plugin;
+  RunningPlugin plugin(map_);
   for (int round = 0; round < 4; ++round) {
     Window widget = 0;
     LV2UI_Handle ui = Open(plugin, widget);

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "editor/ChannelLabel.h"
+#include "editor/Layout.h"
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "lv2/ui/UiModule.h"
@@ -29,15 +31,23 @@ int PortNamed(const std::string& symbol) {
   return -1;
 }
 
-// A UI host's side: the writes it received, by port symbol, last value kept.
-struct Writes {
+// A UI host's side: the writes it received, by port symbol, last value
+// kept; writes and touches in order ("b2Gain", "+trim", "-trim"); the
+// portless words sent.
+struct Writes final : UiHost {
   std::map<std::string, float> last;
   int count = 0;
-  static void Take(void* self, int port, float value) {
-    auto* w = static_cast<Writes*>(self);
-    w->last[PortAt(port).symbol] = value;
-    ++w->count;
+  std::vector<std::string> calls;
+  std::vector<PortlessMessage> sent;
+  void WritePort(int port, float value) override {
+    last[PortAt(port).symbol] = value;
+    ++count;
+    calls.push_back(PortAt(port).symbol);
   }
+  void TouchPort(int port, bool grabbed) override {
+    calls.push_back(std::string(grabbed ? "+" : "-") + PortAt(port).symbol);
+  }
+  void SendPortlessWords(const PortlessMessage& m) override { sent.push_back(m); }
 };
 
 // One fixture for plain and table tests alike, each on a single base.
@@ -55,7 +65,7 @@ class UiFixture : public Base {
   }
 
   void Port(const std::string& symbol, float value) { ui.TakePortValue(PortNamed(symbol), value); }
-  void Round() { ui.RunMessages(&Writes::Take, &writes); }
+  void Round() { ui.RunMessages(writes); }
 
   // Plays a script on the wall clock: input at once, waits while the
   // messages run, as a host calls the UI's idle.
@@ -81,6 +91,14 @@ class UiFixture : public Base {
   }
 
   platform::SoftBitmap Pixels() { return ui.Desktop().WindowPixels(ui.EditorWindow()); }
+  // The portless words as the editor shows them: A in use, B held.
+  PortlessWords ShownPortless() const {
+    PortlessWords w;
+    w.abSelect = ui.Shown().live.Get(abSelect);
+    w.graphRange = ui.Shown().live.Get(graphRange);
+    for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) w.heldMemory[p] = ui.Shown().memoryB.Get(p);
+    return w;
+  }
 };
 using UiModuleTest = UiFixture<::testing::Test>;
 
@@ -211,7 +229,7 @@ TEST_F(UiModuleTest, TwoEditorsOpenAtOnceShareNothing) {
   ASSERT_TRUE(other.Open());
   Writes otherWrites;
   Play("click left 140 220");
-  other.RunMessages(&Writes::Take, &otherWrites);
+  other.RunMessages(otherWrites);
   EXPECT_FLOAT_EQ(writes.last["b2Mode"], 1.0f);
   EXPECT_EQ(otherWrites.count, 0);
   EXPECT_EQ(other.Shown().live.Get(b2Mode), 0);
@@ -324,6 +342,162 @@ TEST_F(AnsweredPrompts, HelpOpensTheManual) {
 TEST_F(UiModuleTest, TheCloseButtonOpensTheEditorAgain) {
   Play("click left 618 13");
   EXPECT_NE(ui.EditorWindow(), 0u);
+}
+
+// A held drag is a touch of its port: it begins before the first write and
+// ends after the last; a click is no gesture.
+TEST_F(UiModuleTest, AHeldDragTouchesItsPortAroundItsWrites) {
+  Port("b2Mode", 1.0f);
+  Round();
+  const int x = ui.Shown().derived.handleX[2], y = ui.Shown().derived.handleY[2];
+  struct Drag {
+    const char* symbol;
+    std::string script;
+  };
+  const Drag drags[] = {
+      {"trim", "move 579 285\ndown left\nwait 60\nmove 579 275\nwait 60\nmove 579 270\nwait 60\nup left\nwait 30"},
+      {"b4Freq", "move 280 290\ndown left\nwait 300\nmove 309 298\nwait 300\nup left\nwait 50"},
+      {"b2Gain", "move " + std::to_string(x) + " " + std::to_string(y) + "\ndown left\nwait 60\nmove " +
+                     std::to_string(x) + " " + std::to_string(y - 10) + "\nwait 60\nmove " + std::to_string(x) + " " +
+                     std::to_string(y - 20) + "\nwait 60\nup left\nwait 30"},
+  };
+  for (const Drag& drag : drags) {
+    SCOPED_TRACE(drag.symbol);
+    writes.calls.clear();
+    Play(drag.script);
+    const std::vector<std::string>& calls = writes.calls;
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), std::string("+") + drag.symbol);
+    EXPECT_EQ(calls.back(), std::string("-") + drag.symbol);
+    for (size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i], drag.symbol);
+  }
+  writes.calls.clear();
+  Play("click left 140 243");
+  EXPECT_EQ(writes.calls, std::vector<std::string>{"b2Gain"});
+}
+
+// The host echoes the writes of a quick series late: the older echoes set
+// nothing back, the newest confirms, and values the editor did not write
+// lately are the host's own and taken.
+TEST_F(UiModuleTest, LateEchoesOfOlderWritesAreNoHostChange) {
+  Play("move 140 247\nwheel 1\nwait 10\nwheel 1\nwait 10\nwheel 1\nwait 10");
+  ASSERT_EQ(writes.count, 3);
+  auto shown = [&] { return ValueToText(b2Gain, ui.Shown().live.Get(b2Gain)); };
+  ASSERT_EQ(shown(), "0.75");
+  const platform::SoftBitmap drawn = Pixels();
+  for (const float echo : {0.25f, 0.5f}) {
+    Port("b2Gain", echo);
+    Round();
+    EXPECT_EQ(shown(), "0.75") << echo;
+  }
+  Port("b2Gain", 0.75f);
+  Round();
+  EXPECT_EQ(Pixels().rgb, drawn.rgb);
+  // Automation after the echoes, through a value written before.
+  Port("b2Gain", 0.25f);
+  Round();
+  EXPECT_EQ(shown(), "0.25");
+  Port("b2Gain", -3.0f);
+  Round();
+  EXPECT_EQ(shown(), "-3.00");
+  EXPECT_EQ(writes.count, 3) << "the host's values are not written back";
+}
+
+TEST_F(UiModuleTest, AValueTheEditorNeverWroteIsTakenWhileEchoesAreDue) {
+  Play("move 140 247\nwheel 1\nwait 10\nwheel 1\nwait 10");
+  ASSERT_EQ(writes.count, 2);
+  Port("b2Gain", 6.0f);
+  Round();
+  EXPECT_EQ(ValueToText(b2Gain, ui.Shown().live.Get(b2Gain)), "6.00");
+}
+
+// The words without a port leave the editor when they change and come back
+// from the plug-in: an A/B switch sends the memory it left, the graph range
+// its new range.
+TEST_F(UiModuleTest, TheWordsWithoutAPortTravelAsMessages) {
+  const LayoutRect& graph = LayoutOf(Control::CurveRect);
+  const std::string graphClick = "click left " + std::to_string(graph.left + 20) + " " + std::to_string(graph.top + 10);
+  Port("b2Mode", 1.0f);
+  Port("b2Gain", 3.0f);
+  Round();
+  ASSERT_TRUE(writes.sent.empty()) << "the host's values are no change of the editor's";
+  Play("click left 617 41");
+  ASSERT_EQ(writes.sent.size(), 1u);
+  const PortlessMessage ab = writes.sent[0];
+  EXPECT_EQ(ab.words.abSelect, 1);
+  EXPECT_EQ(ValueToText(b2Gain, ab.words.heldMemory[b2Gain]), "3.00") << "memory A as it was left";
+  EXPECT_EQ(ab.words.heldMemory[b2Mode], 1);
+  Play(graphClick);
+  ASSERT_EQ(writes.sent.size(), 2u);
+  EXPECT_EQ(writes.sent[1].words.graphRange, 1);
+  EXPECT_EQ(writes.sent[1].sender, ab.sender);
+  EXPECT_GT(writes.sent[1].serial, ab.serial);
+}
+
+// What a newly opened editor hears from the plug-in is shown: memory B in
+// use, memory A held, the graph at its range; the A/B switch then loads the
+// memory the plug-in kept.
+TEST_F(UiModuleTest, ThePluginsWordsWithoutAPortAreShownAndUsed) {
+  PortlessMessage kept;
+  kept.words = ShownPortless();
+  kept.words.abSelect = 1;
+  kept.words.graphRange = 2;
+  kept.words.heldMemory[b2Mode] = 4;
+  kept.words.heldMemory[b2Gain] = *WordOfPortValue(b2Gain, 4.5f);
+  const platform::SoftBitmap before = Pixels();
+  ui.TakePortlessWords(kept);
+  Round();
+  EXPECT_TRUE(writes.sent.empty()) << "taken words are not sent back";
+  EXPECT_EQ(ui.Shown().live.Get(abSelect), 1);
+  EXPECT_EQ(ui.Shown().live.Get(graphRange), 2);
+  EXPECT_NE(Pixels().rgb, before.rgb);
+  Play("click left 617 41");
+  EXPECT_FLOAT_EQ(writes.last["b2Gain"], 4.5f);
+  EXPECT_FLOAT_EQ(writes.last["b2Mode"], 4.0f);
+  // Out of range: nothing changes.
+  PortlessMessage damaged = kept;
+  damaged.words.graphRange = 7;
+  const platform::SoftBitmap shown = Pixels();
+  ui.TakePortlessWords(damaged);
+  Round();
+  EXPECT_EQ(Pixels().rgb, shown.rgb);
+}
+
+// The editor's own messages come back; one it has since overtaken sets
+// nothing back, its latest and every other sender's are taken.
+TEST_F(UiModuleTest, ItsOwnOvertakenMessageSetsNothingBack) {
+  Play("click left 617 41");
+  Play("click left 617 41");
+  ASSERT_EQ(writes.sent.size(), 2u);
+  const PortlessMessage toB = writes.sent[0], backToA = writes.sent[1];
+  ASSERT_EQ(toB.words.abSelect, 1);
+  ui.TakePortlessWords(toB);
+  Round();
+  EXPECT_EQ(ui.Shown().live.Get(abSelect), 0);
+  ui.TakePortlessWords(backToA);
+  Round();
+  EXPECT_EQ(ui.Shown().live.Get(abSelect), 0);
+  PortlessMessage other = toB;
+  other.sender = toB.sender + 1;
+  ui.TakePortlessWords(other);
+  Round();
+  EXPECT_EQ(ui.Shown().live.Get(abSelect), 1);
+  EXPECT_EQ(writes.sent.size(), 2u);
+}
+
+// The UI's host has no tracks: the field names none, and a press on either
+// part of it (the assignment list, the link switch) changes nothing.
+TEST_F(AnsweredPrompts, TheTrackLinkFieldNamesNoTrackAndDoesNothing) {
+  const LayoutRect& field = LayoutOf(Control::TrackLinkField);
+  EXPECT_STREQ(ChannelLabel(ui.Shown().hostChannel, 0, 0).text, "- - -");
+  const platform::SoftBitmap before = Pixels();
+  const int middle = (field.top + field.bottom) / 2;
+  Play("click left " + std::to_string(field.left + 2) + " " + std::to_string(middle) + "\nclick left " +
+       std::to_string(field.right - 2) + " " + std::to_string(middle));
+  EXPECT_TRUE(user.menus.empty());
+  EXPECT_EQ(Pixels().rgb, before.rgb);
+  EXPECT_EQ(writes.count, 0);
+  EXPECT_TRUE(writes.sent.empty());
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "lv2/EditorLink.h"
+
+#include <lv2/atom/util.h>
+
+#include <cstring>
+
+namespace kv {
+
+EditorLink::EditorLink(LV2_URID_Map* map) {
+  if (map == nullptr) return;
+  uris_.emplace(map);
+  sequenceType_ = uris_->atomSequence;
+  lv2_atom_forge_init(&forge_, map);
+}
+
+void EditorLink::TakeRestore() {
+  restored_.store(false, std::memory_order_relaxed);
+  answerDue_ = true;
+  sender_ = serial_ = 0;
+}
+
+void EditorLink::TakeMessages(PluginInstance& instance) {
+  LV2_ATOM_SEQUENCE_FOREACH(input_, event) {
+    switch (KindOf(*uris_, &event->body)) {
+      case EditorMessageKind::Request:
+        answerDue_ = true;
+        break;
+      case EditorMessageKind::Words:
+        if (const std::optional<PortlessMessage> m = ReadPortlessWords(*uris_, &event->body)) {
+          instance.TakePortlessWords(m->words);
+          answerDue_ = true;
+          sender_ = m->sender;
+          serial_ = m->serial;
+        }
+        break;
+      case EditorMessageKind::Other:
+        break;
+    }
+  }
+}
+
+void EditorLink::Answer(const PluginInstance& instance, uint32_t capacity) {
+  // Forged aside first, so that a buffer too small holds no half event: the
+  // answer then waits for a larger one.
+  alignas(8) uint8_t message[kEditorMessageBytes];
+  LV2_Atom_Forge forge = forge_;
+  lv2_atom_forge_set_buffer(&forge, message, sizeof message);
+  if (!ForgePortlessWords(forge, *uris_, {instance.PortlessWordsNow(), sender_, serial_})) return;
+  const uint32_t size = lv2_atom_total_size(reinterpret_cast<const LV2_Atom*>(message));
+  const uint32_t event = lv2_atom_pad_size(static_cast<uint32_t>(sizeof(int64_t)) + size);
+  if (capacity < sizeof(LV2_Atom_Sequence_Body) + event) return;
+  auto* e = reinterpret_cast<LV2_Atom_Event*>(output_ + 1);
+  e->time.frames = 0;
+  std::memcpy(&e->body, message, size);
+  output_->atom.size += event;
+  answerDue_ = false;
+}
+
+}  // namespace kv
