@@ -392,9 +392,19 @@ TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
 // A top-level window of the screen that the test did not make: the prompt
 // that opened, waited for up to two seconds. 0 when none came. Windows may
 // go while they are looked at: X's errors about them are ignored.
+// Whether `done` comes true within a few seconds: sanitizer builds on a
+// loaded machine take their time, and a passing test stops waiting at once.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 500; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
 Window AwaitPrompt(Display* display, const std::function<bool(Window)>& fits) {
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 500; ++i) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     Window found = 0;
@@ -444,11 +454,10 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
     input.relativeTo = soft.EditorWindow();
     soft.Desktop().QueueInput(input);
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (seen.menu.items.empty() && std::chrono::steady_clock::now() < until) {
+  Eventually([&] {
     soft.RunMessages(quiet);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+    return !seen.menu.items.empty();
+  });
   soft.Desktop().SetAnswerer(nullptr);
   int entry = -1;
   for (size_t i = 0; i < seen.menu.items.size(); ++i)
@@ -480,15 +489,14 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
   if (menu != 0)
     Xdotool(menu, "mousemove " + std::to_string((r.left + r.right) / 2) + " " +
                       std::to_string((r.top + r.bottom) / 2) + ";click 1");
-  for (int i = 0; i < 100 && ValueToText(b2Freq, plugin.Word(b2Freq)) != "3k6"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Eventually([&] { return ValueToText(b2Freq, plugin.Word(b2Freq)) == "3k6"; });
   EXPECT_EQ(ValueToText(b2Freq, plugin.Word(b2Freq)), "3k6");
   // A press outside the next list closes it with no choice.
   Xdotool(widget, "mousemove 100 290;click 1");
   const Window next = awaitMenu();
   EXPECT_NE(next, 0u) << "no second menu window";
   Xdotool(widget, "mousemove 600 20;click 1");
-  for (int i = 0; i < 100 && Shows(display_, next); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Eventually([&] { return !Shows(display_, next); });
   EXPECT_FALSE(Shows(display_, next)) << "the press outside closed the list";
   // Whatever went wrong, no menu is left for the host's thread to wait in.
   Xdotool(widget, "key Escape");
@@ -519,7 +527,7 @@ TEST_F(UiInHostTest, ABoxIsAnsweredWithOK) {
   if (shown != 0)
     Xdotool(shown, "mousemove " + std::to_string((ok.left + ok.right) / 2) + " " +
                        std::to_string((ok.top + ok.bottom) / 2) + ";click 1");
-  for (int i = 0; i < 200 && !answered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Eventually([&] { return answered.load(); });
   EXPECT_NE(shown, 0u) << "no box window";
   EXPECT_TRUE(answered.load()) << "OK did not answer the box";
   if (!answered.load()) Xdotool(shown, "key Escape");
@@ -544,7 +552,7 @@ FileListAnswer AnswerFileList(Display* display, const std::string& folder, bool 
   const Window shown = Named(display, title);
   answer.shown = shown != 0;
   if (shown != 0) Xdotool(shown, actions);
-  for (int i = 0; i < 200 && !answered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Eventually([&] { return answered.load(); });
   if (!answered.load()) Xdotool(shown, "key Escape");
   dialog.join();
   return answer;
