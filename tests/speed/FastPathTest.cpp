@@ -101,8 +101,13 @@ class Rig {
     if (random_() % 16 == 0) bytes = random_() % 8;  // nothing, or less than a frame
     std::vector<int32_t> in = Input(frames + 1);
     std::vector<int32_t> viaReference = in, viaFast = in;
-    const uint32_t deliveredReference = ProcessBuffer(reference_, s_, referenceNoise_, viaReference.data(), bytes);
-    const uint32_t deliveredFast = FastProcessBuffer(fast_, s_, fastNoise_, viaFast.data(), bytes);
+    // Every other run of eight buffers takes its settings from another object,
+    // as from a host's copy per buffer, gone after it.
+    const BufferSettings* s = &s_;
+    if (index / 8 % 2 == 1) s = &(copy_ = s_);
+    const uint32_t deliveredReference = ProcessBuffer(reference_, *s, referenceNoise_, viaReference.data(), bytes);
+    const uint32_t deliveredFast = FastProcessBuffer(fast_, *s, fastNoise_, viaFast.data(), bytes);
+    copy_ = BufferSettings{};
     std::ostringstream where;
     where << config_.name << ", buffer " << index << " of " << bytes << " bytes, hq " << s_.hq << ", monitor "
           << s_.monitor;
@@ -155,6 +160,7 @@ class Rig {
         RestartFade(band);
       }
       if (random_() % 5 == 0) RestartFade(1 + random_() % 7);  // a mode set to what it was
+      if (random_() % 8 == 0) s_.mode[1 + random_() % 7] = random_() % 6;  // taken at once, without a fade
       if (random_() % 6 == 0) (random_() % 2 ? s_.b1Slope : s_.b7Slope) = random_() % 4;
       if (random_() % 4 == 0) s_.trimTarget = Uniform(0.1, 8.0);
     }
@@ -202,7 +208,7 @@ class Rig {
   std::mt19937 random_;
   uint32_t rate_ = 48000;
   double time_ = 0;
-  BufferSettings s_;
+  BufferSettings s_, copy_;
   ProcessState reference_, fast_;
   Dither referenceNoise_, fastNoise_;
 };
