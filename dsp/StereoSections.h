@@ -146,6 +146,7 @@ class SectionSeries {
  public:
   [[gnu::always_inline]] SectionSeries(const PairSection* sections, __m128d* z, uint32_t n)
       : sections_(sections), z_(z), n_(n) {
+#pragma GCC unroll 4
     for (int j = 0; j < K; ++j) k_[j] = PairCoefficients(*sections[j].c);
   }
 
