@@ -170,6 +170,7 @@ class SectionSeries {
     z_[n_ - K - 1] = p_[1], z_[n_ - K] = p_[0];
     __m128d tail[K - 1];
     [&]<int... j>(std::integer_sequence<int, j...>) { (Tail<j + 1>(tail), ...); }(std::make_integer_sequence<int, K - 1>{});
+#pragma GCC unroll 4
     for (int i = 0; i < K - 1; ++i) z_[n_ - K + 1 + i] = tail[i];
   }
 
@@ -243,6 +244,7 @@ class SectionSeries {
 
   // After a step of phase 0: the names back to phase 0.
   [[gnu::always_inline]] inline void RotateBack() {
+#pragma GCC unroll 4
     for (int j = 0; j < K - 1; ++j) {
       const __m128d newest = h_[j][2];
       h_[j][2] = h_[j][1], h_[j][1] = h_[j][0], h_[j][0] = newest;
