@@ -92,10 +92,11 @@ class Rig {
       for (int band = 1; band <= 7; ++band) RestartFade(band);
   }
 
-  // One buffer through both processors; false after the first difference.
-  bool Buffer(int index) {
+  // One buffer through both processors, of `frames` frames or (0) a random
+  // count; false after the first difference.
+  bool Buffer(int index, uint32_t frames = 0) {
     Change();
-    const uint32_t frames = FrameCount();
+    if (frames == 0) frames = FrameCount();
     uint32_t bytes = frames * 8;
     if (random_() % 4 == 0) bytes += random_() % 8;  // a trailing partial frame
     if (random_() % 16 == 0) bytes = random_() % 8;  // nothing, or less than a frame
@@ -219,14 +220,21 @@ struct KernelChoice {
   ~KernelChoice() { UseKernels(before); }
 };
 
+// Every table the build has, and a note where the processor lacks AVX.
+std::vector<const Kernels*> KernelsToRun() {
+  std::vector<const Kernels*> tables{&Sse2Kernels()};
+  if (AvxKernels() != nullptr) {
+    if (DetectCpu().avx)
+      tables.push_back(AvxKernels());
+    else
+      std::printf("no AVX on this processor: its kernels are not run\n");
+  }
+  return tables;
+}
+
 TEST(FastPath, EqualsTheReferenceBitForBitWhateverChangesBetweenBuffers) {
   KernelChoice restore;
-  for (const Kernels* kernels : {&Sse2Kernels(), AvxKernels()}) {
-    if (kernels == nullptr) continue;
-    if (kernels == AvxKernels() && !DetectCpu().avx) {
-      std::printf("no AVX on this processor: its kernels are not run\n");
-      continue;
-    }
+  for (const Kernels* kernels : KernelsToRun()) {
     UseKernels(*kernels);
     SCOPED_TRACE(kernels->name);
     for (const Config& c : kConfigs)
@@ -235,6 +243,23 @@ TEST(FastPath, EqualsTheReferenceBitForBitWhateverChangesBetweenBuffers) {
         for (int buffer = 0; buffer < 40; ++buffer)
           if (!rig.Buffer(buffer)) return;
       }
+  }
+}
+
+// Buffers of 1 to 40 frames in turn, around the lengths where a series of
+// sections has no steady steps or ends on each of its remainders, with
+// series of every length the kernels form.
+TEST(FastPath, EqualsTheReferenceBitForBitInShortBuffers) {
+  KernelChoice restore;
+  for (const Kernels* kernels : KernelsToRun()) {
+    UseKernels(*kernels);
+    SCOPED_TRACE(kernels->name);
+    for (const Config& c : kConfigs) {
+      if (std::string(c.name).find(" LR") == std::string::npos) continue;
+      Rig rig(c, 3);
+      for (uint32_t frames = 1; frames <= 40; ++frames)
+        if (!rig.Buffer(static_cast<int>(frames), frames)) return;
+    }
   }
 }
 
