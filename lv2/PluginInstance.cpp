@@ -124,8 +124,12 @@ void PluginInstance::ReadPorts() {
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) == 0xFFFF) return;
   for (int i = 0; i < inputCount_; ++i) {
     const float x = *inputs_[i].control;
-    if (x == lastSeen_[i] || !std::isfinite(x)) continue;
+    if (!std::isfinite(x)) continue;
+    // The same value in other bits (-0 for 0) is taken as seen, so that
+    // the next scan ends in its first pass again.
+    const bool same = x == lastSeen_[i];
     lastSeen_[i] = x;
+    if (same) continue;
     if (inputs_[i].role == PortRole::Dither) {
       ditherOn_ = x > 0.0f;
     } else if (const auto v = WordOfPortValue(inputs_[i].word, x)) {
