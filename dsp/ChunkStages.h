@@ -121,7 +121,8 @@ inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint
   }
   const Kernels& kernels = ActiveKernels();
   for (int stage = 0, begin = 0; stage < plan.stages; begin = plan.seriesEnd[stage++]) {
-    kernels.runSectionsOnPairs(plan.series + begin, plan.seriesEnd[stage] - begin, z, n);
+    const int count = plan.seriesEnd[stage] - begin;
+    if (count > 0) kernels.runSectionsOnPairs(plan.series + begin, count, z, n);
     if (plan.loneBand[stage] != 0) RunBand(st, s, plan.loneBand[stage], z, n);
   }
 }
