@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "dsp/BufferSettings.h"
 #include "dsp/ProcessState.h"
@@ -69,37 +70,61 @@ inline void RunBand(ProcessState& st, const BufferSettings& s, int band, __m128d
   RunSteadyBand(st, s, band, s.mode[band], z + i, n - i);
 }
 
-// Bands 1..7 over n passes. Consecutive bands that run steadily on both
-// lanes (LR, no fade) go through the chain kernel as one series of sections;
-// any other band runs by itself, after what came before it.
-inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint32_t n) {
-  PairSection series[kStatesPerPath];
+// Lays out bands 1..7: consecutive bands that run steadily on both lanes
+// (LR, no fade) form one series of sections; any other band runs by itself,
+// after what came before it. A layout with a band fading holds for this
+// buffer only.
+inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& s) {
+  plan.settings = &s;
+  plan.b1Slope = s.b1Slope, plan.b7Slope = s.b7Slope;
+  plan.stages = 0;
   int count = 0;
+  std::memcpy(plan.mode, s.mode, sizeof plan.mode);
   for (int band = 1; band <= 7; ++band) {
     const bool steady = st.fadeCounter[band] == 0;
-    if (steady && s.mode[band] == 0) {
-      st.activeMode[band] = 0;
-      continue;
-    }
+    if (!steady) plan.settings = nullptr;
+    if (steady && s.mode[band] == 0) continue;
     if (steady && s.mode[band] == 1) {
-      st.activeMode[band] = 1;
-      if (band != 1 && band != 7) {
-        const int state = StateIndexOfBand(band);
-        series[count++] = {&s.sections[band], &st.pathA[state], &st.pathB[state]};
-        continue;
-      }
-      const int first = band == 1 ? kB1First : kB7First;
-      const int base = band == 1 ? kB1StateBase : kB7StateBase;
-      series[count++] = {&s.sections[first], &st.pathA[base], &st.pathB[base]};
-      for (int r = 1, repeats = RepeatsOfSlope(band == 1 ? s.b1Slope : s.b7Slope); r <= repeats; ++r)
-        series[count++] = {&s.sections[first + 1], &st.pathA[base + r], &st.pathB[base + r]};
+      int section[4], state[4];
+      for (int i = 0, sections = BandSections(s, band, section, state); i < sections; ++i)
+        plan.series[count++] = {&s.sections[section[i]], &st.pathA[state[i]], &st.pathB[state[i]]};
       continue;
     }
-    ActiveKernels().runSectionsOnPairs(series, count, z, n);
-    count = 0;
-    RunBand(st, s, band, z, n);
+    plan.seriesEnd[plan.stages] = static_cast<int8_t>(count);
+    plan.loneBand[plan.stages++] = static_cast<int8_t>(band);
   }
-  ActiveKernels().runSectionsOnPairs(series, count, z, n);
+  plan.seriesEnd[plan.stages] = static_cast<int8_t>(count);
+  plan.loneBand[plan.stages++] = 0;
+}
+
+// Whether the layout still holds: the same settings, words and slopes, and
+// no band fading; the words and counters compared four at a time.
+inline bool PlanHolds(const BandPlan& plan, const ProcessState& st, const BufferSettings& s) {
+  if (plan.settings != &s || plan.b1Slope != s.b1Slope || plan.b7Slope != s.b7Slope) return false;
+  const auto load = [](const auto* words, int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words) + i); };
+  __m128i differs = _mm_or_si128(load(st.fadeCounter, 0), load(st.fadeCounter, 1));
+  differs = _mm_or_si128(differs, _mm_xor_si128(load(plan.mode, 0), load(s.mode, 0)));
+  differs = _mm_or_si128(differs, _mm_xor_si128(load(plan.mode, 1), load(s.mode, 1)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Bands 1..7 over n passes, as laid out.
+inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint32_t n) {
+  BandPlan& plan = st.plan;
+  if (PlanHolds(plan, st, s)) {
+    std::memcpy(st.activeMode + 1, s.mode + 1, 7 * sizeof s.mode[0]);
+  } else {
+    LayOutBands(plan, st, s);
+    // The bands that do not fade take their mode now; a fading one as it runs.
+    for (int band = 1; band <= 7; ++band)
+      if (st.fadeCounter[band] == 0) st.activeMode[band] = s.mode[band];
+  }
+  const Kernels& kernels = ActiveKernels();
+  for (int stage = 0, begin = 0; stage < plan.stages; begin = plan.seriesEnd[stage++]) {
+    const int count = plan.seriesEnd[stage] - begin;
+    if (count > 0) kernels.runSectionsOnPairs(plan.series + begin, count, z, n);
+    if (plan.loneBand[stage] != 0) RunBand(st, s, plan.loneBand[stage], z, n);
+  }
 }
 
 inline void SelectMonitor(int32_t monitor, __m128d* y, uint32_t n) {

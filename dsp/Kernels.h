@@ -9,18 +9,9 @@
 
 #include <cstdint>
 
-#include "dsp/FilterSection.h"
 #include "dsp/ProcessState.h"
 
 namespace kv {
-
-// A band's section on both lanes: coefficients and the states of paths A
-// (lane 0) and B (lane 1).
-struct PairSection {
-  const DigitalCoefficients* c;
-  SectionState* a;
-  SectionState* b;
-};
 
 struct Kernels {
   const char* name;

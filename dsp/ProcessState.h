@@ -19,6 +19,14 @@ struct SectionState {
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
+// A band's section on both lanes: coefficients and the states of paths A
+// (lane 0) and B (lane 1).
+struct PairSection {
+  const DigitalCoefficients* c;
+  SectionState* a;
+  SectionState* b;
+};
+
 // Per path: B1 first section and up to three repeats, B2..B6, B7 likewise.
 constexpr int kStatesPerPath = 13;
 constexpr int kB1StateBase = 0;
@@ -26,6 +34,20 @@ constexpr int kB7StateBase = 9;
 inline int StateIndexOfBand(int band) {  // bands 2..6
   return 4 + (band - 2);
 }
+
+// How bands 1..7 run over a buffer, in stages: a series of sections on both
+// lanes, then a band by itself (0: none). Laid out again only when the words
+// it depends on change or a band fades, since it points into the buffer's
+// settings and this state.
+struct BandPlan {
+  const void* settings = nullptr;  // the settings it points into; null: laid out for one buffer only
+  int32_t mode[8] = {};
+  int32_t b1Slope = 0, b7Slope = 0;
+  PairSection series[kStatesPerPath] = {};
+  int8_t seriesEnd[8] = {};  // per stage, in `series`
+  int8_t loneBand[8] = {};
+  int stages = 0;
+};
 
 struct ProcessState {
   SectionState pathA[kStatesPerPath];
@@ -40,6 +62,7 @@ struct ProcessState {
   // The hq word of the last buffer; -1 after a start.
   int32_t runningHq = -1;
   HeldDesigns designs;  // what buffers take their sections, rate and slopes from
+  BandPlan plan;
   // The half-band rings as left/right pairs, one shared write position.
   alignas(16) double ring[kHalfBandTaps][2] = {};
   int ringPosition = 0;

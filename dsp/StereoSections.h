@@ -113,6 +113,20 @@ inline void RunSectionOnLane(const DigitalCoefficients& c, SectionState& s, __m1
   _mm_store_sd(&s.x1, x1), _mm_store_sd(&s.x2, x2), _mm_store_sd(&s.y1, y1), _mm_store_sd(&s.y2, y2);
 }
 
+// m steps of one section on its whole state, unrolled, from `in` to `out`
+// (which may be `in`).
+template <int m>
+[[gnu::always_inline]] inline void WholeSteps(const PairCoefficients& k, __m128d& x1, __m128d& x2, __m128d& y1,
+                                              __m128d& y2, const __m128d* in, __m128d* out) {
+#pragma GCC unroll 8
+  for (int i = 0; i < m; ++i) {
+    const __m128d e = in[i];
+    const __m128d y = SectionStep<true>(k, e, x1, x2, y1, y2);
+    out[i] = y;
+    x2 = x1, x1 = e, y2 = y1, y1 = y;
+  }
+}
+
 // K sections in series over a span of n > K pairs, in flight together: at
 // step t section j takes sample t - j, its input the output that section
 // j - 1 gave at the step before, so the sections wait on their own feedback
@@ -123,24 +137,22 @@ inline void RunSectionOnLane(const DigitalCoefficients& c, SectionState& s, __m1
 // itself, which the last overwrites K + 1 samples late; each other section
 // keeps its last three outputs (the next one's inputs), the last its last
 // two. With K = 2 that is five registers: the kernel fits the eight of
-// 32-bit x86. The first K + 1 steps and the last K - 1 run on the sections'
-// whole states.
+// 32-bit x86. Before the steady steps each section in turn runs alone over
+// the first samples it owes them (section j over K + 1 - j), after them over
+// the last ones it still owes (section j over j): short runs on one state
+// each, which stay in registers, instead of steps on all the states at once.
 template <int K>
 class SectionSeries {
  public:
-  [[gnu::always_inline]] SectionSeries(const PairSection* sections, __m128d* z, uint32_t n) : z_(z), n_(n) {
-    for (int j = 0; j < K; ++j) {
-      const PairSection& p = sections[j];
-      k_[j] = PairCoefficients(*p.c);
-      a_[j] = p.a, b_[j] = p.b;
-      x1_[j] = _mm_set_pd(p.b->x1, p.a->x1), x2_[j] = _mm_set_pd(p.b->x2, p.a->x2);
-      y1_[j] = _mm_set_pd(p.b->y1, p.a->y1), y2_[j] = _mm_set_pd(p.b->y2, p.a->y2);
-    }
+  [[gnu::always_inline]] SectionSeries(const PairSection* sections, __m128d* z, uint32_t n)
+      : sections_(sections), z_(z), n_(n) {
+#pragma GCC unroll 4
+    for (int j = 0; j < K; ++j) k_[j] = PairCoefficients(*sections[j].c);
   }
 
   [[gnu::always_inline]] inline void Run() {
-    [&]<int... t>(std::integer_sequence<int, t...>) { (FirstStep<t>(), ...); }(std::make_integer_sequence<int, K + 1>{});
-    Condense();
+    __m128d head[K + 1];
+    [&]<int... j>(std::integer_sequence<int, j...>) { (Head<j>(head), ...); }(std::make_integer_sequence<int, K>{});
     __m128d* at = z_ + K + 1;
     for (__m128d* const end = z_ + n_; end - at >= 6; at += 6) {
       Step<0>(at), Step<1>(at + 1), Step<2>(at + 2), Step<3>(at + 3), Step<4>(at + 4), Step<5>(at + 5);
@@ -153,56 +165,53 @@ class SectionSeries {
       case 5: Remainder<5>(at); break;
       default: break;
     }
-    Expand();
-    [&]<int... d>(std::integer_sequence<int, d...>) { (LastStep<d>(), ...); }(std::make_integer_sequence<int, K - 1>{});
-    for (int j = 0; j < K; ++j) {
-      _mm_storel_pd(&a_[j]->x1, x1_[j]), _mm_storeh_pd(&b_[j]->x1, x1_[j]);
-      _mm_storel_pd(&a_[j]->x2, x2_[j]), _mm_storeh_pd(&b_[j]->x2, x2_[j]);
-      _mm_storel_pd(&a_[j]->y1, y1_[j]), _mm_storeh_pd(&b_[j]->y1, y1_[j]);
-      _mm_storel_pd(&a_[j]->y2, y2_[j]), _mm_storeh_pd(&b_[j]->y2, y2_[j]);
-    }
+    // The first section's inputs before the last outputs replace them.
+    Store(0, z_[n_ - 1], z_[n_ - 2], h_[0][0], h_[0][1]);
+    z_[n_ - K - 1] = p_[1], z_[n_ - K] = p_[0];
+    __m128d tail[K - 1];
+    [&]<int... j>(std::integer_sequence<int, j...>) { (Tail<j + 1>(tail), ...); }(std::make_integer_sequence<int, K - 1>{});
+#pragma GCC unroll 4
+    for (int i = 0; i < K - 1; ++i) z_[n_ - K + 1 + i] = tail[i];
   }
 
  private:
-  // Section j's step on its whole state, taking sample t - j.
-  [[gnu::always_inline]] inline void WholeStep(int j, __m128d e) {
-    const __m128d y = SectionStep<true>(k_[j], e, x1_[j], x2_[j], y1_[j], y2_[j]);
-    x2_[j] = x1_[j], x1_[j] = e, y2_[j] = y1_[j], y1_[j] = y;
+  static __m128d Pair(const double& a, const double& b) { return _mm_loadh_pd(_mm_load_sd(&a), &b); }
+
+  [[gnu::always_inline]] inline void Store(int j, __m128d x1, __m128d x2, __m128d y1, __m128d y2) {
+    SectionState& a = *sections_[j].a;
+    SectionState& b = *sections_[j].b;
+    _mm_storel_pd(&a.x1, x1), _mm_storeh_pd(&b.x1, x1);
+    _mm_storel_pd(&a.x2, x2), _mm_storeh_pd(&b.x2, x2);
+    _mm_storel_pd(&a.y1, y1), _mm_storeh_pd(&b.y1, y1);
+    _mm_storel_pd(&a.y2, y2), _mm_storeh_pd(&b.y2, y2);
   }
 
-  // Steps 0 .. K: the sections that have a sample yet, on their whole states;
-  // the last one's outputs are stored after the steady steps.
-  template <int t>
-  [[gnu::always_inline]] inline void FirstStep() {
-#pragma GCC unroll 4
-    for (int j = t < K - 1 ? t : K - 1; j >= 0; --j) WholeStep(j, j == 0 ? z_[t] : y1_[j - 1]);
-  }
-
-  // Steps n + d for d = 0 .. K - 2: the sections still behind, and the last
-  // one's output stored at once.
-  template <int d>
-  [[gnu::always_inline]] inline void LastStep() {
-#pragma GCC unroll 4
-    for (int j = K - 1; j > d; --j) WholeStep(j, y1_[j - 1]);
-    z_[n_ + d - (K - 1)] = y1_[K - 1];
-  }
-
-  // The whole states after step K as the steady steps keep them: section
-  // j's third output back is what the next section took as its x2.
-  [[gnu::always_inline]] inline void Condense() {
-    for (int j = 0; j < K - 1; ++j) h_[j][0] = y1_[j], h_[j][1] = y2_[j], h_[j][2] = x2_[j + 1];
-    p_[0] = y1_[K - 1], p_[1] = y2_[K - 1];
-  }
-
-  // And back before the last steps, storing the last section's held outputs.
-  [[gnu::always_inline]] inline void Expand() {
-    x1_[0] = z_[n_ - 1], x2_[0] = z_[n_ - 2];
-    for (int j = 0; j < K - 1; ++j) {
-      y1_[j] = h_[j][0], y2_[j] = h_[j][1];
-      x1_[j + 1] = h_[j][1], x2_[j + 1] = h_[j][2];
+  // Section j over samples 0 .. K - j, from its stored state: the first from
+  // the span, the others from the outputs before them, in `head`. Then its
+  // newest outputs as the steady steps hold them.
+  template <int j>
+  [[gnu::always_inline]] inline void Head(__m128d* head) {
+    const SectionState& a = *sections_[j].a;
+    const SectionState& b = *sections_[j].b;
+    __m128d x1 = Pair(a.x1, b.x1), x2 = Pair(a.x2, b.x2), y1 = Pair(a.y1, b.y1), y2 = Pair(a.y2, b.y2);
+    WholeSteps<K + 1 - j>(k_[j], x1, x2, y1, y2, j == 0 ? z_ : head, head);
+    if constexpr (j < K - 1) {
+      h_[j][0] = head[K - j], h_[j][1] = head[K - j - 1], h_[j][2] = head[K - j - 2];
+    } else {
+      p_[0] = head[1], p_[1] = head[0];
     }
-    y1_[K - 1] = p_[0], y2_[K - 1] = p_[1];
-    z_[n_ - K - 1] = p_[1], z_[n_ - K] = p_[0];
+  }
+
+  // Section j over samples n - j .. n - 1, in `tail` from entry K - 1 - j:
+  // the first input the previous section's last steady output, the others
+  // its outputs here.
+  template <int j>
+  [[gnu::always_inline]] inline void Tail(__m128d* tail) {
+    __m128d x1 = h_[j - 1][1], x2 = h_[j - 1][2];
+    __m128d y1 = j < K - 1 ? h_[j][0] : p_[0], y2 = j < K - 1 ? h_[j][1] : p_[1];
+    tail[K - 1 - j] = h_[j - 1][0];
+    WholeSteps<j>(k_[j], x1, x2, y1, y2, tail + K - 1 - j, tail + K - 1 - j);
+    Store(j, x1, x2, y1, y2);
   }
 
   // A steady step at z + t, phase r of six: the newest output of a section
@@ -235,6 +244,7 @@ class SectionSeries {
 
   // After a step of phase 0: the names back to phase 0.
   [[gnu::always_inline]] inline void RotateBack() {
+#pragma GCC unroll 4
     for (int j = 0; j < K - 1; ++j) {
       const __m128d newest = h_[j][2];
       h_[j][2] = h_[j][1], h_[j][1] = h_[j][0], h_[j][0] = newest;
@@ -243,12 +253,10 @@ class SectionSeries {
     p_[1] = p_[0], p_[0] = newest;
   }
 
+  const PairSection* const sections_;
   __m128d* const z_;
   const uint32_t n_;
   PairCoefficients k_[K];
-  SectionState* a_[K];
-  SectionState* b_[K];
-  __m128d x1_[K], x2_[K], y1_[K], y2_[K];
   __m128d h_[K - 1][3], p_[2];
 };
 

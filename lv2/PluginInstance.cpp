@@ -112,22 +112,28 @@ void PluginInstance::Run(uint32_t frames) {
 }
 
 void PluginInstance::ReadPorts() {
+  // Unchanged bits are an unchanged value (or NaN again): one pass, four
+  // inputs at a time, finds whether any changed, and most calls end there.
+  __m128i differs = _mm_setzero_si128();
   for (int group = 0; group < inputCount_; group += 4) {
     const InputPort* ports = inputs_ + group;
-    // Unchanged bits are an unchanged value (or NaN again): most calls end here.
     const __m128i now = _mm_castps_si128(_mm_setr_ps(*ports[0].control, *ports[1].control, *ports[2].control,
                                                      *ports[3].control));
-    const __m128i seen = _mm_load_si128(reinterpret_cast<const __m128i*>(lastSeen_ + group));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(now, seen)) == 0xFFFF) continue;
-    for (int i = group; i < group + 4 && i < inputCount_; ++i) {
-      const float x = *inputs_[i].control;
-      if (x == lastSeen_[i] || !std::isfinite(x)) continue;
-      lastSeen_[i] = x;
-      if (inputs_[i].role == PortRole::Dither) {
-        ditherOn_ = x > 0.0f;
-      } else if (const auto v = WordOfPortValue(inputs_[i].word, x)) {
-        ChangeWord(inputs_[i].word, *v);
-      }
+    differs = _mm_or_si128(differs, _mm_xor_si128(now, _mm_load_si128(reinterpret_cast<const __m128i*>(lastSeen_ + group))));
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) == 0xFFFF) return;
+  for (int i = 0; i < inputCount_; ++i) {
+    const float x = *inputs_[i].control;
+    if (!std::isfinite(x)) continue;
+    // The same value in other bits (-0 for 0) is taken as seen, so that
+    // the next scan ends in its first pass again.
+    const bool same = x == lastSeen_[i];
+    lastSeen_[i] = x;
+    if (same) continue;
+    if (inputs_[i].role == PortRole::Dither) {
+      ditherOn_ = x > 0.0f;
+    } else if (const auto v = WordOfPortValue(inputs_[i].word, x)) {
+      ChangeWord(inputs_[i].word, *v);
     }
   }
 }

@@ -92,17 +92,23 @@ class Rig {
       for (int band = 1; band <= 7; ++band) RestartFade(band);
   }
 
-  // One buffer through both processors; false after the first difference.
-  bool Buffer(int index) {
+  // One buffer through both processors, of `frames` frames or (0) a random
+  // count; false after the first difference.
+  bool Buffer(int index, uint32_t frames = 0) {
     Change();
-    const uint32_t frames = FrameCount();
+    if (frames == 0) frames = FrameCount();
     uint32_t bytes = frames * 8;
     if (random_() % 4 == 0) bytes += random_() % 8;  // a trailing partial frame
     if (random_() % 16 == 0) bytes = random_() % 8;  // nothing, or less than a frame
     std::vector<int32_t> in = Input(frames + 1);
     std::vector<int32_t> viaReference = in, viaFast = in;
-    const uint32_t deliveredReference = ProcessBuffer(reference_, s_, referenceNoise_, viaReference.data(), bytes);
-    const uint32_t deliveredFast = FastProcessBuffer(fast_, s_, fastNoise_, viaFast.data(), bytes);
+    // Every other run of eight buffers takes its settings from another object,
+    // as from a host's copy per buffer, gone after it.
+    const BufferSettings* s = &s_;
+    if (index / 8 % 2 == 1) s = &(copy_ = s_);
+    const uint32_t deliveredReference = ProcessBuffer(reference_, *s, referenceNoise_, viaReference.data(), bytes);
+    const uint32_t deliveredFast = FastProcessBuffer(fast_, *s, fastNoise_, viaFast.data(), bytes);
+    copy_ = BufferSettings{};
     std::ostringstream where;
     where << config_.name << ", buffer " << index << " of " << bytes << " bytes, hq " << s_.hq << ", monitor "
           << s_.monitor;
@@ -155,6 +161,7 @@ class Rig {
         RestartFade(band);
       }
       if (random_() % 5 == 0) RestartFade(1 + random_() % 7);  // a mode set to what it was
+      if (random_() % 8 == 0) s_.mode[1 + random_() % 7] = random_() % 6;  // taken at once, without a fade
       if (random_() % 6 == 0) (random_() % 2 ? s_.b1Slope : s_.b7Slope) = random_() % 4;
       if (random_() % 4 == 0) s_.trimTarget = Uniform(0.1, 8.0);
     }
@@ -203,7 +210,7 @@ class Rig {
   std::mt19937 random_;
   uint32_t rate_ = 48000;
   double time_ = 0;
-  BufferSettings s_;
+  BufferSettings s_, copy_;
   ProcessState reference_, fast_;
   Dither referenceNoise_, fastNoise_;
 };
@@ -214,14 +221,21 @@ struct KernelChoice {
   ~KernelChoice() { UseKernels(before); }
 };
 
+// Every table the build has, and a note where the processor lacks AVX.
+std::vector<const Kernels*> KernelsToRun() {
+  std::vector<const Kernels*> tables{&Sse2Kernels()};
+  if (AvxKernels() != nullptr) {
+    if (DetectCpu().avx)
+      tables.push_back(AvxKernels());
+    else
+      std::printf("no AVX on this processor: its kernels are not run\n");
+  }
+  return tables;
+}
+
 TEST(FastPath, EqualsTheReferenceBitForBitWhateverChangesBetweenBuffers) {
   KernelChoice restore;
-  for (const Kernels* kernels : {&Sse2Kernels(), AvxKernels()}) {
-    if (kernels == nullptr) continue;
-    if (kernels == AvxKernels() && !DetectCpu().avx) {
-      std::printf("no AVX on this processor: its kernels are not run\n");
-      continue;
-    }
+  for (const Kernels* kernels : KernelsToRun()) {
     UseKernels(*kernels);
     SCOPED_TRACE(kernels->name);
     for (const Config& c : kConfigs)
@@ -230,6 +244,23 @@ TEST(FastPath, EqualsTheReferenceBitForBitWhateverChangesBetweenBuffers) {
         for (int buffer = 0; buffer < 40; ++buffer)
           if (!rig.Buffer(buffer)) return;
       }
+  }
+}
+
+// Buffers of 1 to 40 frames in turn, around the lengths where a series of
+// sections has no steady steps or ends on each of its remainders, with
+// series of every length the kernels form.
+TEST(FastPath, EqualsTheReferenceBitForBitInShortBuffers) {
+  KernelChoice restore;
+  for (const Kernels* kernels : KernelsToRun()) {
+    UseKernels(*kernels);
+    SCOPED_TRACE(kernels->name);
+    for (const Config& c : kConfigs) {
+      if (std::string(c.name).find(" LR") == std::string::npos) continue;
+      Rig rig(c, 3);
+      for (uint32_t frames = 1; frames <= 40; ++frames)
+        if (!rig.Buffer(static_cast<int>(frames), frames)) return;
+    }
   }
 }
 
