@@ -27,17 +27,39 @@ inline double Toward(double gain, double target, double step) {
   return gain < target ? std::fmin(gain + step, target) : std::fmax(gain - step, target);
 }
 
-// The largest magnitude of x[0 .. n) and `peak`, four at a time.
-float Peak(const float* x, uint32_t n, float peak) {
+inline __m128 LargerMagnitudes(const float* x, __m128 peak) {
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  __m128 m = _mm_set1_ps(peak);
-  uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) m = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(x + i), magnitude), m);
+  return _mm_max_ps(_mm_and_ps(_mm_loadu_ps(x), magnitude), peak);
+}
+
+inline float Largest(__m128 m) {
   m = _mm_max_ps(m, _mm_movehl_ps(m, m));
-  m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
-  float result = _mm_cvtss_f32(m);
-  for (; i < n; ++i) result = std::fmax(result, std::fabs(x[i]));
-  return result;
+  return _mm_cvtss_f32(_mm_max_ss(m, _mm_shuffle_ps(m, m, 1)));
+}
+
+// Raises peak[c] to the largest magnitude of channel c's x[c][0 .. n): both
+// channels in one pass, eight frames at a time, then four, then one.
+void RaisePeaks(const float* const x[2], uint32_t n, float peak[2]) {
+  __m128 left[2] = {_mm_set1_ps(peak[0]), _mm_set1_ps(peak[0])};
+  __m128 right[2] = {_mm_set1_ps(peak[1]), _mm_set1_ps(peak[1])};
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    left[0] = LargerMagnitudes(x[0] + i, left[0]);
+    left[1] = LargerMagnitudes(x[0] + i + 4, left[1]);
+    right[0] = LargerMagnitudes(x[1] + i, right[0]);
+    right[1] = LargerMagnitudes(x[1] + i + 4, right[1]);
+  }
+  if (i + 4 <= n) {
+    left[0] = LargerMagnitudes(x[0] + i, left[0]);
+    right[0] = LargerMagnitudes(x[1] + i, right[0]);
+    i += 4;
+  }
+  peak[0] = Largest(_mm_max_ps(left[0], left[1]));
+  peak[1] = Largest(_mm_max_ps(right[0], right[1]));
+  for (; i < n; ++i) {
+    peak[0] = std::fmax(peak[0], std::fabs(x[0][i]));
+    peak[1] = std::fmax(peak[1], std::fabs(x[1][i]));
+  }
 }
 
 }  // namespace
@@ -77,43 +99,62 @@ PluginInstance::PluginInstance(uint32_t sampleRate)
   dither_.Seed(static_cast<uint32_t>(std::time(nullptr)));
 }
 
-void PluginInstance::ConnectPort(uint32_t index, void* data) {
-  if (index >= static_cast<uint32_t>(kPortCount)) return;
-  const PortInfo& port = PortAt(static_cast<int>(index));
-  switch (port.role) {
-    case PortRole::AudioIn: audioIn_[port.channel] = static_cast<const float*>(data); break;
-    case PortRole::AudioOut: audioOut_[port.channel] = static_cast<float*>(data); break;
-    default:
-      control_[index] = static_cast<float*>(data);
-      if (inputOfPort_[index] >= 0) inputs_[inputOfPort_[index]].control = data != nullptr ? control_[index] : &kUnconnected;
-      break;
-  }
+void PluginInstance::TakeControlConnections() {
+  for (int k = kAudioPortCount; k < kPortCount; ++k)
+    if (inputOfPort_[k] >= 0)
+      inputs_[inputOfPort_[k]].control = connection_[k] != nullptr ? static_cast<const float*>(connection_[k]) : &kUnconnected;
+  inputsInLine_ = inputCount_ == kControlInputCount;
+  for (int i = 1; i < inputCount_; ++i) inputsInLine_ = inputsInLine_ && inputs_[i].control == inputs_[0].control + i;
+  controlsMoved_ = false;
 }
 
 void PluginInstance::Activate() { starting_ = true; }
 
 void PluginInstance::Run(uint32_t frames) {
+  if (controlsMoved_) TakeControlConnections();
   ReadPorts();
   if (starting_) Start();
   if (settingsChanged_) TakeSettings();
-  if (audioIn_[0] != nullptr && audioIn_[1] != nullptr && audioOut_[0] != nullptr && audioOut_[1] != nullptr) {
+  const float* inLeft = static_cast<const float*>(connection_[0]);
+  const float* inRight = static_cast<const float*>(connection_[1]);
+  float* outLeft = static_cast<float*>(connection_[2]);
+  float* outRight = static_cast<float*>(connection_[3]);
+  if (inLeft != nullptr && inRight != nullptr && outLeft != nullptr && outRight != nullptr) {
     for (uint32_t done = 0, n = 0; done < frames; done += n) {
       n = std::min(frames - done, kFloatChunkFrames);
       if (switchPending_ && switchGain_ == 0.0) {
         SwitchQuality(wantedQuality_.load(std::memory_order_relaxed));
         TakeSettings();
       }
-      ProcessChunk(audioIn_[0] + done, audioIn_[1] + done, audioOut_[0] + done, audioOut_[1] + done, n);
+      ProcessChunk(inLeft + done, inRight + done, outLeft + done, outRight + done, n);
     }
     UpdateMeters(frames);
   }
-  if (latencyPort_ >= 0 && control_[latencyPort_] != nullptr)
-    *control_[latencyPort_] = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
+  if (latencyPort_ >= 0 && connection_[latencyPort_] != nullptr)
+    *static_cast<float*>(connection_[latencyPort_]) = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
 }
 
-void PluginInstance::ReadPorts() {
-  // Unchanged bits are an unchanged value (or NaN again): one pass, four
-  // inputs at a time, finds whether any changed, and most calls end there.
+// The bits of every control input that differ from the last seen, or-ed
+// together four inputs at a time.
+__m128i PluginInstance::InLineDifference() const {
+  static_assert(kControlInputCount >= 4);
+  const float* line = inputs_[0].control;
+  __m128i differs = _mm_setzero_si128();
+  int group = 0;
+#pragma GCC unroll 16
+  for (; group + 4 <= kControlInputCount; group += 4)
+    differs = _mm_or_si128(differs, _mm_xor_si128(_mm_castps_si128(_mm_loadu_ps(line + group)),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(lastSeen_ + group))));
+  // The last inputs with some before them again: nothing past the line is read.
+  if (group < kControlInputCount) {
+    constexpr int last = kControlInputCount - 4;
+    differs = _mm_or_si128(differs, _mm_xor_si128(_mm_castps_si128(_mm_loadu_ps(line + last)),
+                                                  _mm_castps_si128(_mm_loadu_ps(lastSeen_ + last))));
+  }
+  return differs;
+}
+
+__m128i PluginInstance::ScatteredDifference() const {
   __m128i differs = _mm_setzero_si128();
   for (int group = 0; group < inputCount_; group += 4) {
     const InputPort* ports = inputs_ + group;
@@ -121,6 +162,13 @@ void PluginInstance::ReadPorts() {
                                                      *ports[3].control));
     differs = _mm_or_si128(differs, _mm_xor_si128(now, _mm_load_si128(reinterpret_cast<const __m128i*>(lastSeen_ + group))));
   }
+  return differs;
+}
+
+void PluginInstance::ReadPorts() {
+  // Unchanged bits are an unchanged value (or NaN again): one pass finds
+  // whether any input changed, and most calls end there.
+  const __m128i differs = inputsInLine_ ? InLineDifference() : ScatteredDifference();
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) == 0xFFFF) return;
   for (int i = 0; i < inputCount_; ++i) {
     const float x = *inputs_[i].control;
@@ -236,8 +284,8 @@ void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, flo
     std::memmove(dryLine_[0], dryLine_[0] + n, kHqLatencyFrames * sizeof(float));
     std::memmove(dryLine_[1], dryLine_[1] + n, kHqLatencyFrames * sizeof(float));
   }
-  peak_[0] = Peak(outLeft, n, peak_[0]);
-  peak_[1] = Peak(outRight, n, peak_[1]);
+  const float* const out[2] = {outLeft, outRight};
+  RaisePeaks(out, n, peak_);
 }
 
 // Peak meters that fall back slowly, so a host that reads them less often
@@ -252,7 +300,8 @@ void PluginInstance::UpdateMeters(uint32_t frames) {
     const double db = peak_[c] > 0.0f ? 20.0 * std::log10(static_cast<double>(peak_[c])) : kMeterFloorDb;
     const double level = std::fmax(db, meterDb_[c] - fall);
     meterDb_[c] = static_cast<float>(std::fmin(std::fmax(level, kMeterFloorDb), kMeterCeilingDb));
-    if (meterPort_[c] >= 0 && control_[meterPort_[c]] != nullptr) *control_[meterPort_[c]] = meterDb_[c];
+    if (meterPort_[c] >= 0 && connection_[meterPort_[c]] != nullptr)
+      *static_cast<float*>(connection_[meterPort_[c]]) = meterDb_[c];
     peak_[c] = 0.0f;
   }
   peakFrames_ = 0;
@@ -302,6 +351,7 @@ bool PluginInstance::RestoreText(std::span<const uint8_t> text, PresetStatus& st
   ChangeWord(bypass, r.bypass);
   // The ports' present values count as seen: the restored settings stand
   // until a port changes.
+  if (controlsMoved_) TakeControlConnections();
   for (int i = 0; i < inputCount_; ++i) {
     const InputPort& port = inputs_[i];
     if (port.role != PortRole::Dither && std::isfinite(*port.control)) lastSeen_[i] = *port.control;

@@ -23,6 +23,8 @@
 // RestoreText never runs concurrently with run().
 #pragma once
 
+#include <emmintrin.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +51,13 @@ class PluginInstance {
 
   explicit PluginInstance(uint32_t sampleRate);
 
-  void ConnectPort(uint32_t index, void* data);
+  // Only stores the connection, as hosts reconnect the audio ports before
+  // every run; the next run takes the other ports' connections from the table.
+  void ConnectPort(uint32_t index, void* data) {
+    if (index >= static_cast<uint32_t>(kPortCount)) return;
+    connection_[index] = data;
+    if (index >= static_cast<uint32_t>(kAudioPortCount)) controlsMoved_ = true;
+  }
   void Activate();
   void Run(uint32_t frames);
 
@@ -71,7 +79,10 @@ class PluginInstance {
  private:
   AssignmentParams Params() { return {live_, derived_, coefficients_, process_}; }
   AssignmentRecord Record() const;
+  void TakeControlConnections();
   void ReadPorts();
+  __m128i InLineDifference() const;
+  __m128i ScatteredDifference() const;
   void ChangeWord(int p, int32_t v);
   void RequestQuality(int32_t v);
   void SwitchQuality(int32_t v);
@@ -97,13 +108,13 @@ class PluginInstance {
   std::atomic<int32_t> heldMemory_[kParamCount] = {};
   std::atomic<int32_t> wantedQuality_{0};
 
-  const float* audioIn_[2] = {};
-  float* audioOut_[2] = {};
-  float* control_[kPortCount] = {};
+  void* connection_[kPortCount] = {};
+  bool controlsMoved_ = true;  // a port other than audio connected since the last run
   // The control inputs with their connections and the values last taken
   // from them (NaN: none yet), and the outputs' ports. The values lie side
   // by side, so that a scan compares four at a time; the slots past the last
-  // input read NaN and have seen it.
+  // input read NaN and have seen it. Hosts mostly keep the control values
+  // in one array in port order: then the scan loads them four at a time too.
   struct InputPort {
     const float* control;  // never null: an unconnected port reads NaN
     PortRole role;
@@ -113,6 +124,7 @@ class PluginInstance {
   InputPort inputs_[kInputSlots];
   alignas(16) float lastSeen_[kInputSlots];
   int inputCount_ = 0;
+  bool inputsInLine_ = false;  // inputs_[i].control is inputs_[0].control + i
   int inputOfPort_[kPortCount];  // index into inputs_, or -1
   int meterPort_[2] = {-1, -1};
   int latencyPort_ = -1;
