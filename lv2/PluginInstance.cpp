@@ -37,29 +37,24 @@ inline float Largest(__m128 m) {
   return _mm_cvtss_f32(_mm_max_ss(m, _mm_shuffle_ps(m, m, 1)));
 }
 
-// Raises peak[c] to the largest magnitude of channel c's x[c][0 .. n): both
-// channels in one pass, eight frames at a time, then four, then one.
-void RaisePeaks(const float* const x[2], uint32_t n, float peak[2]) {
-  __m128 left[2] = {_mm_set1_ps(peak[0]), _mm_set1_ps(peak[0])};
-  __m128 right[2] = {_mm_set1_ps(peak[1]), _mm_set1_ps(peak[1])};
+// Raises the peaks of channel c, peak[c] (the largest of all their lanes),
+// by the magnitudes of x[c][0 .. n): both channels in one pass, eight frames
+// at a time, then four, then one.
+void RaisePeaks(const float* const x[2], uint32_t n, __m128 (&peak)[2][2]) {
   uint32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    left[0] = LargerMagnitudes(x[0] + i, left[0]);
-    left[1] = LargerMagnitudes(x[0] + i + 4, left[1]);
-    right[0] = LargerMagnitudes(x[1] + i, right[0]);
-    right[1] = LargerMagnitudes(x[1] + i + 4, right[1]);
+    for (int c = 0; c < 2; ++c) {
+      peak[c][0] = LargerMagnitudes(x[c] + i, peak[c][0]);
+      peak[c][1] = LargerMagnitudes(x[c] + i + 4, peak[c][1]);
+    }
   }
   if (i + 4 <= n) {
-    left[0] = LargerMagnitudes(x[0] + i, left[0]);
-    right[0] = LargerMagnitudes(x[1] + i, right[0]);
+    for (int c = 0; c < 2; ++c) peak[c][0] = LargerMagnitudes(x[c] + i, peak[c][0]);
     i += 4;
   }
-  peak[0] = Largest(_mm_max_ps(left[0], left[1]));
-  peak[1] = Largest(_mm_max_ps(right[0], right[1]));
-  for (; i < n; ++i) {
-    peak[0] = std::fmax(peak[0], std::fabs(x[0][i]));
-    peak[1] = std::fmax(peak[1], std::fabs(x[1][i]));
-  }
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  for (; i < n; ++i)
+    for (int c = 0; c < 2; ++c) peak[c][0] = _mm_max_ss(_mm_and_ps(_mm_load_ss(x[c] + i), magnitude), peak[c][0]);
 }
 
 }  // namespace
@@ -112,7 +107,7 @@ void PluginInstance::Activate() { starting_ = true; }
 
 void PluginInstance::Run(uint32_t frames) {
   if (controlsMoved_) TakeControlConnections();
-  ReadPorts();
+  if (AnyPortChanged()) ReadPorts();
   if (starting_) Start();
   if (settingsChanged_) TakeSettings();
   const float* inLeft = static_cast<const float*>(connection_[0]);
@@ -128,7 +123,8 @@ void PluginInstance::Run(uint32_t frames) {
       }
       ProcessChunk(inLeft + done, inRight + done, outLeft + done, outRight + done, n);
     }
-    UpdateMeters(frames);
+    peakFrames_ += frames;
+    if (peakFrames_ >= kMeterFrames) UpdateMeters();
   }
   if (latencyPort_ >= 0 && connection_[latencyPort_] != nullptr)
     *static_cast<float*>(connection_[latencyPort_]) = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
@@ -136,7 +132,7 @@ void PluginInstance::Run(uint32_t frames) {
 
 // The bits of every control input that differ from the last seen, or-ed
 // together four inputs at a time.
-__m128i PluginInstance::InLineDifference() const {
+inline __m128i PluginInstance::InLineDifference() const {
   static_assert(kControlInputCount >= 4);
   const float* line = inputs_[0].control;
   __m128i differs = _mm_setzero_si128();
@@ -165,11 +161,14 @@ __m128i PluginInstance::ScatteredDifference() const {
   return differs;
 }
 
-void PluginInstance::ReadPorts() {
+bool PluginInstance::AnyPortChanged() const {
   // Unchanged bits are an unchanged value (or NaN again): one pass finds
   // whether any input changed, and most calls end there.
   const __m128i differs = inputsInLine_ ? InLineDifference() : ScatteredDifference();
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) == 0xFFFF) return;
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) != 0xFFFF;
+}
+
+void PluginInstance::ReadPorts() {
   for (int i = 0; i < inputCount_; ++i) {
     const float x = *inputs_[i].control;
     if (!std::isfinite(x)) continue;
@@ -285,24 +284,23 @@ void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, flo
     std::memmove(dryLine_[1], dryLine_[1] + n, kHqLatencyFrames * sizeof(float));
   }
   const float* const out[2] = {outLeft, outRight};
-  RaisePeaks(out, n, peak_);
+  RaisePeaks(out, n, peaks_);
 }
 
 // Peak meters that fall back slowly, so a host that reads them less often
 // than it runs the plug-in still sees every peak. They take the peaks of 256
 // frames or more at a time: at small blocks the logarithms would cost more
 // than the filters, and no display follows faster.
-void PluginInstance::UpdateMeters(uint32_t frames) {
-  peakFrames_ += frames;
-  if (peakFrames_ < kMeterFrames) return;
+void PluginInstance::UpdateMeters() {
   const double fall = kMeterFallDbPerSecond * peakFrames_ / rate_;
   for (int c = 0; c < 2; ++c) {
-    const double db = peak_[c] > 0.0f ? 20.0 * std::log10(static_cast<double>(peak_[c])) : kMeterFloorDb;
+    const float peak = Largest(_mm_max_ps(peaks_[c][0], peaks_[c][1]));
+    const double db = peak > 0.0f ? 20.0 * std::log10(static_cast<double>(peak)) : kMeterFloorDb;
     const double level = std::fmax(db, meterDb_[c] - fall);
     meterDb_[c] = static_cast<float>(std::fmin(std::fmax(level, kMeterFloorDb), kMeterCeilingDb));
     if (meterPort_[c] >= 0 && connection_[meterPort_[c]] != nullptr)
       *static_cast<float*>(connection_[meterPort_[c]]) = meterDb_[c];
-    peak_[c] = 0.0f;
+    peaks_[c][0] = peaks_[c][1] = _mm_setzero_ps();
   }
   peakFrames_ = 0;
 }

@@ -80,7 +80,8 @@ class PluginInstance {
   AssignmentParams Params() { return {live_, derived_, coefficients_, process_}; }
   AssignmentRecord Record() const;
   void TakeControlConnections();
-  void ReadPorts();
+  bool AnyPortChanged() const;
+  void ReadPorts();  // takes the values that changed
   __m128i InLineDifference() const;
   __m128i ScatteredDifference() const;
   void ChangeWord(int p, int32_t v);
@@ -89,7 +90,7 @@ class PluginInstance {
   void Start();
   void TakeSettings();
   void ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight, uint32_t n);
-  void UpdateMeters(uint32_t frames);
+  void UpdateMeters();
 
   const uint32_t rate_;
   const uint32_t switchFrames_;  // 20 ms
@@ -139,8 +140,10 @@ class PluginInstance {
   // The dry signal of a chunk in step with the processed one; in
   // high-quality mode after the delayed inputs.
   float dryLine_[2][kHqLatencyFrames + kFloatChunkFrames] = {};
-  float peak_[2] = {};
-  uint32_t peakFrames_ = 0;  // the frames peak_ covers
+  // Per channel the largest magnitudes since the last reading, in eight
+  // lanes; the largest of them is the peak.
+  __m128 peaks_[2][2] = {};
+  uint32_t peakFrames_ = 0;  // the frames peaks_ covers
   float meterDb_[2] = {kMeterFloorDb, kMeterFloorDb};
 };
 
