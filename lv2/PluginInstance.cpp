@@ -105,6 +105,45 @@ void PluginInstance::TakeControlConnections() {
 
 void PluginInstance::Activate() { starting_ = true; }
 
+inline void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                  uint32_t n) {
+  const bool bypassed = live_.Get(bypass) != 0;
+  const bool plain = enabledGain_ == 1.0 && !bypassed && switchGain_ == 1.0 && !switchPending_;
+  // The dry signal in step with the processed one; read before the output
+  // is written, which may be the input.
+  const float* dry[2] = {dryLine_[0], dryLine_[1]};
+  if (settings_.hq == 1) {
+    // The line holds the last kHqLatencyFrames inputs, then this chunk's.
+    std::memcpy(dryLine_[0] + kHqLatencyFrames, inLeft, n * sizeof(float));
+    std::memcpy(dryLine_[1] + kHqLatencyFrames, inRight, n * sizeof(float));
+  } else if (!plain) {
+    std::memcpy(dryLine_[0], inLeft, n * sizeof(float));
+    std::memcpy(dryLine_[1], inRight, n * sizeof(float));
+  }
+  Dither* dither = ditherOn_ ? &dither_ : nullptr;
+  if (plain) {
+    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, outLeft, outRight, n);
+  } else {
+    float wet[2][kFloatChunkFrames];
+    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, wet[0], wet[1], n);
+    const double step = 1.0 / switchFrames_;
+    const double enabledTarget = bypassed ? 0.0 : 1.0, switchTarget = switchPending_ ? 0.0 : 1.0;
+    for (uint32_t i = 0; i < n; ++i) {
+      enabledGain_ = Toward(enabledGain_, enabledTarget, step);
+      switchGain_ = Toward(switchGain_, switchTarget, step);
+      const double g = enabledGain_, m = switchGain_;
+      outLeft[i] = static_cast<float>(m * (g * wet[0][i] + (1.0 - g) * dry[0][i]));
+      outRight[i] = static_cast<float>(m * (g * wet[1][i] + (1.0 - g) * dry[1][i]));
+    }
+  }
+  if (settings_.hq == 1) {
+    std::memmove(dryLine_[0], dryLine_[0] + n, kHqLatencyFrames * sizeof(float));
+    std::memmove(dryLine_[1], dryLine_[1] + n, kHqLatencyFrames * sizeof(float));
+  }
+  const float* const out[2] = {outLeft, outRight};
+  RaisePeaks(out, n, peaks_);
+}
+
 void PluginInstance::Run(uint32_t frames) {
   if (controlsMoved_) TakeControlConnections();
   if (AnyPortChanged()) ReadPorts();
@@ -246,45 +285,6 @@ void PluginInstance::TakeSettings() {
   s.fadeLength = fadeLength_;
   TakeFadeRestarts(process_, fadeLength_);
   settingsChanged_ = false;
-}
-
-void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                  uint32_t n) {
-  const bool bypassed = live_.Get(bypass) != 0;
-  const bool plain = enabledGain_ == 1.0 && !bypassed && switchGain_ == 1.0 && !switchPending_;
-  // The dry signal in step with the processed one; read before the output
-  // is written, which may be the input.
-  const float* dry[2] = {dryLine_[0], dryLine_[1]};
-  if (settings_.hq == 1) {
-    // The line holds the last kHqLatencyFrames inputs, then this chunk's.
-    std::memcpy(dryLine_[0] + kHqLatencyFrames, inLeft, n * sizeof(float));
-    std::memcpy(dryLine_[1] + kHqLatencyFrames, inRight, n * sizeof(float));
-  } else if (!plain) {
-    std::memcpy(dryLine_[0], inLeft, n * sizeof(float));
-    std::memcpy(dryLine_[1], inRight, n * sizeof(float));
-  }
-  Dither* dither = ditherOn_ ? &dither_ : nullptr;
-  if (plain) {
-    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, outLeft, outRight, n);
-  } else {
-    float wet[2][kFloatChunkFrames];
-    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, wet[0], wet[1], n);
-    const double step = 1.0 / switchFrames_;
-    const double enabledTarget = bypassed ? 0.0 : 1.0, switchTarget = switchPending_ ? 0.0 : 1.0;
-    for (uint32_t i = 0; i < n; ++i) {
-      enabledGain_ = Toward(enabledGain_, enabledTarget, step);
-      switchGain_ = Toward(switchGain_, switchTarget, step);
-      const double g = enabledGain_, m = switchGain_;
-      outLeft[i] = static_cast<float>(m * (g * wet[0][i] + (1.0 - g) * dry[0][i]));
-      outRight[i] = static_cast<float>(m * (g * wet[1][i] + (1.0 - g) * dry[1][i]));
-    }
-  }
-  if (settings_.hq == 1) {
-    std::memmove(dryLine_[0], dryLine_[0] + n, kHqLatencyFrames * sizeof(float));
-    std::memmove(dryLine_[1], dryLine_[1] + n, kHqLatencyFrames * sizeof(float));
-  }
-  const float* const out[2] = {outLeft, outRight};
-  RaisePeaks(out, n, peaks_);
 }
 
 // Peak meters that fall back slowly, so a host that reads them less often

@@ -89,7 +89,9 @@ class PluginInstance {
   void SwitchQuality(int32_t v);
   void Start();
   void TakeSettings();
-  void ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight, uint32_t n);
+  // Inline in Run: at small blocks a call's saves and restores are felt.
+  [[gnu::always_inline]] inline void ProcessChunk(const float* inLeft, const float* inRight, float* outLeft,
+                                                  float* outRight, uint32_t n);
   void UpdateMeters();
 
   const uint32_t rate_;
