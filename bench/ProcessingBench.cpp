@@ -67,6 +67,7 @@ struct Assignment {
     settings.hq = LiveWord(live, kv::hq);
     settings.trimTarget = derived.trimTarget.load();
     coefficients.Snapshot(settings.sections);
+    PairSections(settings);
     PrepareForStart(process, settings.mode, settings.trimTarget, hq ? 536 : 0);
     noise.Seed(5489);
   }

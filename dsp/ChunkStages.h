@@ -44,7 +44,7 @@ inline void RunSteadyBand(ProcessState& st, const BufferSettings& s, int band, i
   const bool midSide = mode == 4 || mode == 5;
   if (midSide) ToMidSide(z, n);
   for (int i = 0; i < count; ++i) {
-    const DigitalCoefficients& c = s.sections[section[i]];
+    const PairedCoefficients& c = s.paired[section[i]];
     switch (mode) {
       case 1: RunSectionOnPairs(c, st.pathA[state[i]], st.pathB[state[i]], z, n); break;
       case 2:
@@ -87,7 +87,7 @@ inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& 
     if (steady && s.mode[band] == 1) {
       int section[4], state[4];
       for (int i = 0, sections = BandSections(s, band, section, state); i < sections; ++i)
-        plan.series[count++] = {&s.sections[section[i]], &st.pathA[state[i]], &st.pathB[state[i]]};
+        plan.series[count++] = {&s.paired[section[i]], &st.pathA[state[i]], &st.pathB[state[i]]};
       continue;
     }
     plan.seriesEnd[plan.stages] = static_cast<int8_t>(count);

@@ -11,6 +11,9 @@
 
 namespace kv {
 
+// Added once in every section step: keeps the feedback out of denormals.
+constexpr double kDenormalGuard = 1e-20;
+
 struct DigitalCoefficients {
   double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
   bool operator==(const DigitalCoefficients&) const = default;

@@ -19,10 +19,12 @@ struct SectionState {
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
+struct PairedCoefficients;
+
 // A band's section on both lanes: coefficients and the states of paths A
 // (lane 0) and B (lane 1).
 struct PairSection {
-  const DigitalCoefficients* c;
+  const PairedCoefficients* c;
   SectionState* a;
   SectionState* b;
 };

@@ -11,8 +11,6 @@
 
 namespace kv {
 
-constexpr double kDenormalGuard = 1e-20;
-
 // Direct form I, evaluated in exactly this order.
 inline double RunSection(const DigitalCoefficients& c, SectionState& s, double e) {
   double y = c.b0 * e + kDenormalGuard + c.b1 * s.x1 + c.b2 * s.x2 - c.a1 * s.y1 - c.a2 * s.y2;

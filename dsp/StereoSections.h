@@ -23,19 +23,10 @@
 namespace kv {
 inline namespace KV_INSTRUCTION_SET {
 
-// The coefficients as lane pairs, in the order the section uses them.
-struct alignas(16) PairCoefficients {
-  __m128d b0, b1, b2, a1, a2, guard;
-  PairCoefficients() = default;
-  explicit PairCoefficients(const DigitalCoefficients& c)
-      : b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)), a1(_mm_set1_pd(c.a1)),
-        a2(_mm_set1_pd(c.a2)), guard(_mm_set1_pd(kDenormalGuard)) {}
-};
-
 // One step of the section on a pair (or on the low lane): exactly
 // RunSection's operations in its order.
 template <bool kWide>
-inline __m128d SectionStep(const PairCoefficients& k, __m128d e, __m128d x1, __m128d x2, __m128d y1,
+inline __m128d SectionStep(const PairedCoefficients& k, __m128d e, __m128d x1, __m128d x2, __m128d y1,
                            __m128d y2) {
   if (kWide) {
     __m128d y = _mm_add_pd(_mm_mul_pd(e, k.b0), k.guard);
@@ -67,9 +58,8 @@ inline void StoreLane(__m128d* z, __m128d v) {
 // Runs the section over `n` pairs from z; `x1` .. `y2` hold the state in the
 // lanes that `kWide` says, in registers for the whole span.
 template <bool kWide>
-inline void RunSectionSpan(const DigitalCoefficients& c, __m128d& x1, __m128d& x2, __m128d& y1, __m128d& y2,
+inline void RunSectionSpan(const PairedCoefficients& k, __m128d& x1, __m128d& x2, __m128d& y1, __m128d& y2,
                            __m128d* z, uint32_t n) {
-  const PairCoefficients k(c);
   __m128d a = x1, b = x2, p = y1, q = y2;
   uint32_t i = 0;
   // Three samples a turn, the names rotating so no state is moved.
@@ -95,7 +85,7 @@ inline void RunSectionSpan(const DigitalCoefficients& c, __m128d& x1, __m128d& x
 }
 
 // Both lanes through the same section: lane 0 with state `a`, lane 1 with `b`.
-inline void RunSectionOnPairs(const DigitalCoefficients& c, SectionState& a, SectionState& b, __m128d* z,
+inline void RunSectionOnPairs(const PairedCoefficients& c, SectionState& a, SectionState& b, __m128d* z,
                               uint32_t n) {
   __m128d x1 = _mm_set_pd(b.x1, a.x1), x2 = _mm_set_pd(b.x2, a.x2);
   __m128d y1 = _mm_set_pd(b.y1, a.y1), y2 = _mm_set_pd(b.y2, a.y2);
@@ -107,7 +97,7 @@ inline void RunSectionOnPairs(const DigitalCoefficients& c, SectionState& a, Sec
 }
 
 // One lane through a section (`lane` 0 or 1), the other lane untouched.
-inline void RunSectionOnLane(const DigitalCoefficients& c, SectionState& s, __m128d* z, uint32_t n, int lane) {
+inline void RunSectionOnLane(const PairedCoefficients& c, SectionState& s, __m128d* z, uint32_t n, int lane) {
   __m128d x1 = _mm_set_sd(s.x1), x2 = _mm_set_sd(s.x2), y1 = _mm_set_sd(s.y1), y2 = _mm_set_sd(s.y2);
   RunSectionSpan<false>(c, x1, x2, y1, y2, reinterpret_cast<__m128d*>(reinterpret_cast<double*>(z) + lane), n);
   _mm_store_sd(&s.x1, x1), _mm_store_sd(&s.x2, x2), _mm_store_sd(&s.y1, y1), _mm_store_sd(&s.y2, y2);
@@ -116,7 +106,7 @@ inline void RunSectionOnLane(const DigitalCoefficients& c, SectionState& s, __m1
 // m steps of one section on its whole state, unrolled, from `in` to `out`
 // (which may be `in`).
 template <int m>
-[[gnu::always_inline]] inline void WholeSteps(const PairCoefficients& k, __m128d& x1, __m128d& x2, __m128d& y1,
+[[gnu::always_inline]] inline void WholeSteps(const PairedCoefficients& k, __m128d& x1, __m128d& x2, __m128d& y1,
                                               __m128d& y2, const __m128d* in, __m128d* out) {
 #pragma GCC unroll 8
   for (int i = 0; i < m; ++i) {
@@ -147,7 +137,14 @@ class SectionSeries {
   [[gnu::always_inline]] SectionSeries(const PairSection* sections, __m128d* z, uint32_t n)
       : sections_(sections), z_(z), n_(n) {
 #pragma GCC unroll 4
-    for (int j = 0; j < K; ++j) k_[j] = PairCoefficients(*sections[j].c);
+    for (int j = 0; j < K; ++j) {
+#if defined(__x86_64__)
+      k_[j] = sections[j].c;
+#else
+      held_[j] = *sections[j].c;
+      k_[j] = &held_[j];
+#endif
+    }
   }
 
   [[gnu::always_inline]] inline void Run() {
@@ -194,7 +191,7 @@ class SectionSeries {
     const SectionState& a = *sections_[j].a;
     const SectionState& b = *sections_[j].b;
     __m128d x1 = Pair(a.x1, b.x1), x2 = Pair(a.x2, b.x2), y1 = Pair(a.y1, b.y1), y2 = Pair(a.y2, b.y2);
-    WholeSteps<K + 1 - j>(k_[j], x1, x2, y1, y2, j == 0 ? z_ : head, head);
+    WholeSteps<K + 1 - j>(*k_[j], x1, x2, y1, y2, j == 0 ? z_ : head, head);
     if constexpr (j < K - 1) {
       h_[j][0] = head[K - j], h_[j][1] = head[K - j - 1], h_[j][2] = head[K - j - 2];
     } else {
@@ -210,7 +207,7 @@ class SectionSeries {
     __m128d x1 = h_[j - 1][1], x2 = h_[j - 1][2];
     __m128d y1 = j < K - 1 ? h_[j][0] : p_[0], y2 = j < K - 1 ? h_[j][1] : p_[1];
     tail[K - 1 - j] = h_[j - 1][0];
-    WholeSteps<j>(k_[j], x1, x2, y1, y2, tail + K - 1 - j, tail + K - 1 - j);
+    WholeSteps<j>(*k_[j], x1, x2, y1, y2, tail + K - 1 - j, tail + K - 1 - j);
     Store(j, x1, x2, y1, y2);
   }
 
@@ -221,18 +218,18 @@ class SectionSeries {
   [[gnu::always_inline]] inline void Step(__m128d* at) {
     constexpr int h1 = (3 - r % 3) % 3, h2 = (h1 + 1) % 3, h3 = (h1 + 2) % 3;
     constexpr int p1 = r % 2, p2 = 1 - r % 2;
-    const __m128d last = SectionStep<true>(k_[K - 1], h_[K - 2][h1], h_[K - 2][h2], h_[K - 2][h3], p_[p1], p_[p2]);
+    const __m128d last = SectionStep<true>(*k_[K - 1], h_[K - 2][h1], h_[K - 2][h2], h_[K - 2][h3], p_[p1], p_[p2]);
     at[-(K + 1)] = p_[p2];
     p_[p2] = last;
 #pragma GCC unroll 4
     for (int j = K - 2; j >= 1; --j)
-      h_[j][h3] = SectionStep<true>(k_[j], h_[j - 1][h1], h_[j - 1][h2], h_[j - 1][h3], h_[j][h1], h_[j][h2]);
+      h_[j][h3] = SectionStep<true>(*k_[j], h_[j - 1][h1], h_[j - 1][h2], h_[j - 1][h3], h_[j][h1], h_[j][h2]);
 #if !defined(__x86_64__)
     // Read again, not kept from the steps before: the eight registers hold
     // the state.
     asm("" : "+r"(at));
 #endif
-    h_[0][h3] = SectionStep<true>(k_[0], at[0], at[-1], at[-2], h_[0][h1], h_[0][h2]);
+    h_[0][h3] = SectionStep<true>(*k_[0], at[0], at[-1], at[-2], h_[0][h1], h_[0][h2]);
   }
 
   // The last m < 6 steady steps, unrolled: the names' rotation back to phase
@@ -256,7 +253,13 @@ class SectionSeries {
   const PairSection* const sections_;
   __m128d* const z_;
   const uint32_t n_;
-  PairCoefficients k_[K];
+  // On x86-64 the kernel reads the coefficients where the settings hold
+  // them, through pointers in registers; 32-bit x86 has no registers to
+  // spare for those and reads copies at fixed places on the stack.
+  const PairedCoefficients* k_[K];
+#if !defined(__x86_64__)
+  PairedCoefficients held_[K];
+#endif
   __m128d h_[K - 1][3], p_[2];
 };
 

@@ -50,7 +50,7 @@ inline void StorePair(__m128d v, float* l, float* r) {
 }
 
 // Frames [from, to) times `factor`, two at a time, into the channels.
-void StoreScaled(const __m128d* y, uint32_t from, uint32_t to, __m128d factor, float* l, float* r) {
+[[gnu::always_inline]] inline void StoreScaled(const __m128d* y, uint32_t from, uint32_t to, __m128d factor, float* l, float* r) {
   uint32_t i = from;
   for (; i + 2 <= to; i += 2) {
     const __m128d a = _mm_mul_pd(y[i], factor), b = _mm_mul_pd(y[i + 1], factor);

@@ -62,11 +62,9 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double rate, const char*, const LV
 
 void ConnectPort(LV2_Handle h, uint32_t port, void* data) {
   Plugin* p = Of(h);
-  const bool known = port < static_cast<uint32_t>(kPortCount);
-  const PortRole role = known ? PortAt(static_cast<int>(port)).role : PortRole::Word;
-  if (role == PortRole::EditorIn) p->link.ConnectInput(data);
-  else if (role == PortRole::EditorOut) p->link.ConnectOutput(data);
-  else p->instance.ConnectPort(port, data);
+  if (port < static_cast<uint32_t>(kEditorInPort)) p->instance.ConnectPort(port, data);
+  else if (port == static_cast<uint32_t>(kEditorInPort)) p->link.ConnectInput(data);
+  else if (port == static_cast<uint32_t>(kEditorOutPort)) p->link.ConnectOutput(data);
 }
 void Activate(LV2_Handle h) { Of(h)->instance.Activate(); }
 void Run(LV2_Handle h, uint32_t frames) {

@@ -27,17 +27,34 @@ inline double Toward(double gain, double target, double step) {
   return gain < target ? std::fmin(gain + step, target) : std::fmax(gain - step, target);
 }
 
-// The largest magnitude of x[0 .. n) and `peak`, four at a time.
-float Peak(const float* x, uint32_t n, float peak) {
+inline __m128 LargerMagnitudes(const float* x, __m128 peak) {
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  __m128 m = _mm_set1_ps(peak);
-  uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) m = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(x + i), magnitude), m);
+  return _mm_max_ps(_mm_and_ps(_mm_loadu_ps(x), magnitude), peak);
+}
+
+inline float Largest(__m128 m) {
   m = _mm_max_ps(m, _mm_movehl_ps(m, m));
-  m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
-  float result = _mm_cvtss_f32(m);
-  for (; i < n; ++i) result = std::fmax(result, std::fabs(x[i]));
-  return result;
+  return _mm_cvtss_f32(_mm_max_ss(m, _mm_shuffle_ps(m, m, 1)));
+}
+
+// Raises the peaks of channel c, peak[c] (the largest of all their lanes),
+// by the magnitudes of x[c][0 .. n): both channels in one pass, eight frames
+// at a time, then four, then one.
+void RaisePeaks(const float* const x[2], uint32_t n, __m128 (&peak)[2][2]) {
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int c = 0; c < 2; ++c) {
+      peak[c][0] = LargerMagnitudes(x[c] + i, peak[c][0]);
+      peak[c][1] = LargerMagnitudes(x[c] + i + 4, peak[c][1]);
+    }
+  }
+  if (i + 4 <= n) {
+    for (int c = 0; c < 2; ++c) peak[c][0] = LargerMagnitudes(x[c] + i, peak[c][0]);
+    i += 4;
+  }
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  for (; i < n; ++i)
+    for (int c = 0; c < 2; ++c) peak[c][0] = _mm_max_ss(_mm_and_ps(_mm_load_ss(x[c] + i), magnitude), peak[c][0]);
 }
 
 }  // namespace
@@ -77,43 +94,102 @@ PluginInstance::PluginInstance(uint32_t sampleRate)
   dither_.Seed(static_cast<uint32_t>(std::time(nullptr)));
 }
 
-void PluginInstance::ConnectPort(uint32_t index, void* data) {
-  if (index >= static_cast<uint32_t>(kPortCount)) return;
-  const PortInfo& port = PortAt(static_cast<int>(index));
-  switch (port.role) {
-    case PortRole::AudioIn: audioIn_[port.channel] = static_cast<const float*>(data); break;
-    case PortRole::AudioOut: audioOut_[port.channel] = static_cast<float*>(data); break;
-    default:
-      control_[index] = static_cast<float*>(data);
-      if (inputOfPort_[index] >= 0) inputs_[inputOfPort_[index]].control = data != nullptr ? control_[index] : &kUnconnected;
-      break;
-  }
+void PluginInstance::TakeControlConnections() {
+  for (int k = kAudioPortCount; k < kPortCount; ++k)
+    if (inputOfPort_[k] >= 0)
+      inputs_[inputOfPort_[k]].control = connection_[k] != nullptr ? static_cast<const float*>(connection_[k]) : &kUnconnected;
+  inputsInLine_ = inputCount_ == kControlInputCount;
+  for (int i = 1; i < inputCount_; ++i) inputsInLine_ = inputsInLine_ && inputs_[i].control == inputs_[0].control + i;
+  controlsMoved_ = false;
 }
 
 void PluginInstance::Activate() { starting_ = true; }
 
+inline void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                  uint32_t n) {
+  const bool bypassed = live_.Get(bypass) != 0;
+  const bool plain = enabledGain_ == 1.0 && !bypassed && switchGain_ == 1.0 && !switchPending_;
+  // The dry signal in step with the processed one; read before the output
+  // is written, which may be the input.
+  const float* dry[2] = {dryLine_[0], dryLine_[1]};
+  if (settings_.hq == 1) {
+    // The line holds the last kHqLatencyFrames inputs, then this chunk's.
+    std::memcpy(dryLine_[0] + kHqLatencyFrames, inLeft, n * sizeof(float));
+    std::memcpy(dryLine_[1] + kHqLatencyFrames, inRight, n * sizeof(float));
+  } else if (!plain) {
+    std::memcpy(dryLine_[0], inLeft, n * sizeof(float));
+    std::memcpy(dryLine_[1], inRight, n * sizeof(float));
+  }
+  Dither* dither = ditherOn_ ? &dither_ : nullptr;
+  if (plain) {
+    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, outLeft, outRight, n);
+  } else {
+    float wet[2][kFloatChunkFrames];
+    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, wet[0], wet[1], n);
+    const double step = 1.0 / switchFrames_;
+    const double enabledTarget = bypassed ? 0.0 : 1.0, switchTarget = switchPending_ ? 0.0 : 1.0;
+    for (uint32_t i = 0; i < n; ++i) {
+      enabledGain_ = Toward(enabledGain_, enabledTarget, step);
+      switchGain_ = Toward(switchGain_, switchTarget, step);
+      const double g = enabledGain_, m = switchGain_;
+      outLeft[i] = static_cast<float>(m * (g * wet[0][i] + (1.0 - g) * dry[0][i]));
+      outRight[i] = static_cast<float>(m * (g * wet[1][i] + (1.0 - g) * dry[1][i]));
+    }
+  }
+  if (settings_.hq == 1) {
+    std::memmove(dryLine_[0], dryLine_[0] + n, kHqLatencyFrames * sizeof(float));
+    std::memmove(dryLine_[1], dryLine_[1] + n, kHqLatencyFrames * sizeof(float));
+  }
+  const float* const out[2] = {outLeft, outRight};
+  RaisePeaks(out, n, peaks_);
+}
+
 void PluginInstance::Run(uint32_t frames) {
-  ReadPorts();
+  if (controlsMoved_) TakeControlConnections();
+  if (AnyPortChanged()) ReadPorts();
   if (starting_) Start();
   if (settingsChanged_) TakeSettings();
-  if (audioIn_[0] != nullptr && audioIn_[1] != nullptr && audioOut_[0] != nullptr && audioOut_[1] != nullptr) {
+  const float* inLeft = static_cast<const float*>(connection_[0]);
+  const float* inRight = static_cast<const float*>(connection_[1]);
+  float* outLeft = static_cast<float*>(connection_[2]);
+  float* outRight = static_cast<float*>(connection_[3]);
+  if (inLeft != nullptr && inRight != nullptr && outLeft != nullptr && outRight != nullptr) {
     for (uint32_t done = 0, n = 0; done < frames; done += n) {
       n = std::min(frames - done, kFloatChunkFrames);
       if (switchPending_ && switchGain_ == 0.0) {
         SwitchQuality(wantedQuality_.load(std::memory_order_relaxed));
         TakeSettings();
       }
-      ProcessChunk(audioIn_[0] + done, audioIn_[1] + done, audioOut_[0] + done, audioOut_[1] + done, n);
+      ProcessChunk(inLeft + done, inRight + done, outLeft + done, outRight + done, n);
     }
-    UpdateMeters(frames);
+    peakFrames_ += frames;
+    if (peakFrames_ >= kMeterFrames) UpdateMeters();
   }
-  if (latencyPort_ >= 0 && control_[latencyPort_] != nullptr)
-    *control_[latencyPort_] = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
+  if (latencyPort_ >= 0 && connection_[latencyPort_] != nullptr)
+    *static_cast<float*>(connection_[latencyPort_]) = live_.Get(hq) == 1 ? static_cast<float>(kHqLatencyFrames) : 0.0f;
 }
 
-void PluginInstance::ReadPorts() {
-  // Unchanged bits are an unchanged value (or NaN again): one pass, four
-  // inputs at a time, finds whether any changed, and most calls end there.
+// The bits of every control input that differ from the last seen, or-ed
+// together four inputs at a time.
+inline __m128i PluginInstance::InLineDifference() const {
+  static_assert(kControlInputCount >= 4);
+  const float* line = inputs_[0].control;
+  __m128i differs = _mm_setzero_si128();
+  int group = 0;
+#pragma GCC unroll 16
+  for (; group + 4 <= kControlInputCount; group += 4)
+    differs = _mm_or_si128(differs, _mm_xor_si128(_mm_castps_si128(_mm_loadu_ps(line + group)),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(lastSeen_ + group))));
+  // The last inputs with some before them again: nothing past the line is read.
+  if (group < kControlInputCount) {
+    constexpr int last = kControlInputCount - 4;
+    differs = _mm_or_si128(differs, _mm_xor_si128(_mm_castps_si128(_mm_loadu_ps(line + last)),
+                                                  _mm_castps_si128(_mm_loadu_ps(lastSeen_ + last))));
+  }
+  return differs;
+}
+
+__m128i PluginInstance::ScatteredDifference() const {
   __m128i differs = _mm_setzero_si128();
   for (int group = 0; group < inputCount_; group += 4) {
     const InputPort* ports = inputs_ + group;
@@ -121,7 +197,17 @@ void PluginInstance::ReadPorts() {
                                                      *ports[3].control));
     differs = _mm_or_si128(differs, _mm_xor_si128(now, _mm_load_si128(reinterpret_cast<const __m128i*>(lastSeen_ + group))));
   }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) == 0xFFFF) return;
+  return differs;
+}
+
+bool PluginInstance::AnyPortChanged() const {
+  // Unchanged bits are an unchanged value (or NaN again): one pass finds
+  // whether any input changed, and most calls end there.
+  const __m128i differs = inputsInLine_ ? InLineDifference() : ScatteredDifference();
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) != 0xFFFF;
+}
+
+void PluginInstance::ReadPorts() {
   for (int i = 0; i < inputCount_; ++i) {
     const float x = *inputs_[i].control;
     if (!std::isfinite(x)) continue;
@@ -201,59 +287,20 @@ void PluginInstance::TakeSettings() {
   settingsChanged_ = false;
 }
 
-void PluginInstance::ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                  uint32_t n) {
-  const bool bypassed = live_.Get(bypass) != 0;
-  const bool plain = enabledGain_ == 1.0 && !bypassed && switchGain_ == 1.0 && !switchPending_;
-  // The dry signal in step with the processed one; read before the output
-  // is written, which may be the input.
-  const float* dry[2] = {dryLine_[0], dryLine_[1]};
-  if (settings_.hq == 1) {
-    // The line holds the last kHqLatencyFrames inputs, then this chunk's.
-    std::memcpy(dryLine_[0] + kHqLatencyFrames, inLeft, n * sizeof(float));
-    std::memcpy(dryLine_[1] + kHqLatencyFrames, inRight, n * sizeof(float));
-  } else if (!plain) {
-    std::memcpy(dryLine_[0], inLeft, n * sizeof(float));
-    std::memcpy(dryLine_[1], inRight, n * sizeof(float));
-  }
-  Dither* dither = ditherOn_ ? &dither_ : nullptr;
-  if (plain) {
-    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, outLeft, outRight, n);
-  } else {
-    float wet[2][kFloatChunkFrames];
-    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, wet[0], wet[1], n);
-    const double step = 1.0 / switchFrames_;
-    const double enabledTarget = bypassed ? 0.0 : 1.0, switchTarget = switchPending_ ? 0.0 : 1.0;
-    for (uint32_t i = 0; i < n; ++i) {
-      enabledGain_ = Toward(enabledGain_, enabledTarget, step);
-      switchGain_ = Toward(switchGain_, switchTarget, step);
-      const double g = enabledGain_, m = switchGain_;
-      outLeft[i] = static_cast<float>(m * (g * wet[0][i] + (1.0 - g) * dry[0][i]));
-      outRight[i] = static_cast<float>(m * (g * wet[1][i] + (1.0 - g) * dry[1][i]));
-    }
-  }
-  if (settings_.hq == 1) {
-    std::memmove(dryLine_[0], dryLine_[0] + n, kHqLatencyFrames * sizeof(float));
-    std::memmove(dryLine_[1], dryLine_[1] + n, kHqLatencyFrames * sizeof(float));
-  }
-  peak_[0] = Peak(outLeft, n, peak_[0]);
-  peak_[1] = Peak(outRight, n, peak_[1]);
-}
-
 // Peak meters that fall back slowly, so a host that reads them less often
 // than it runs the plug-in still sees every peak. They take the peaks of 256
 // frames or more at a time: at small blocks the logarithms would cost more
 // than the filters, and no display follows faster.
-void PluginInstance::UpdateMeters(uint32_t frames) {
-  peakFrames_ += frames;
-  if (peakFrames_ < kMeterFrames) return;
+void PluginInstance::UpdateMeters() {
   const double fall = kMeterFallDbPerSecond * peakFrames_ / rate_;
   for (int c = 0; c < 2; ++c) {
-    const double db = peak_[c] > 0.0f ? 20.0 * std::log10(static_cast<double>(peak_[c])) : kMeterFloorDb;
+    const float peak = Largest(_mm_max_ps(peaks_[c][0], peaks_[c][1]));
+    const double db = peak > 0.0f ? 20.0 * std::log10(static_cast<double>(peak)) : kMeterFloorDb;
     const double level = std::fmax(db, meterDb_[c] - fall);
     meterDb_[c] = static_cast<float>(std::fmin(std::fmax(level, kMeterFloorDb), kMeterCeilingDb));
-    if (meterPort_[c] >= 0 && control_[meterPort_[c]] != nullptr) *control_[meterPort_[c]] = meterDb_[c];
-    peak_[c] = 0.0f;
+    if (meterPort_[c] >= 0 && connection_[meterPort_[c]] != nullptr)
+      *static_cast<float*>(connection_[meterPort_[c]]) = meterDb_[c];
+    peaks_[c][0] = peaks_[c][1] = _mm_setzero_ps();
   }
   peakFrames_ = 0;
 }
@@ -302,6 +349,7 @@ bool PluginInstance::RestoreText(std::span<const uint8_t> text, PresetStatus& st
   ChangeWord(bypass, r.bypass);
   // The ports' present values count as seen: the restored settings stand
   // until a port changes.
+  if (controlsMoved_) TakeControlConnections();
   for (int i = 0; i < inputCount_; ++i) {
     const InputPort& port = inputs_[i];
     if (port.role != PortRole::Dither && std::isfinite(*port.control)) lastSeen_[i] = *port.control;

@@ -23,6 +23,8 @@
 // RestoreText never runs concurrently with run().
 #pragma once
 
+#include <emmintrin.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +51,13 @@ class PluginInstance {
 
   explicit PluginInstance(uint32_t sampleRate);
 
-  void ConnectPort(uint32_t index, void* data);
+  // Only stores the connection, as hosts reconnect the audio ports before
+  // every run; the next run takes the other ports' connections from the table.
+  void ConnectPort(uint32_t index, void* data) {
+    if (index >= static_cast<uint32_t>(kPortCount)) return;
+    connection_[index] = data;
+    if (index >= static_cast<uint32_t>(kAudioPortCount)) controlsMoved_ = true;
+  }
   void Activate();
   void Run(uint32_t frames);
 
@@ -71,14 +79,20 @@ class PluginInstance {
  private:
   AssignmentParams Params() { return {live_, derived_, coefficients_, process_}; }
   AssignmentRecord Record() const;
-  void ReadPorts();
+  void TakeControlConnections();
+  bool AnyPortChanged() const;
+  void ReadPorts();  // takes the values that changed
+  __m128i InLineDifference() const;
+  __m128i ScatteredDifference() const;
   void ChangeWord(int p, int32_t v);
   void RequestQuality(int32_t v);
   void SwitchQuality(int32_t v);
   void Start();
   void TakeSettings();
-  void ProcessChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight, uint32_t n);
-  void UpdateMeters(uint32_t frames);
+  // Inline in Run: at small blocks a call's saves and restores are felt.
+  [[gnu::always_inline]] inline void ProcessChunk(const float* inLeft, const float* inRight, float* outLeft,
+                                                  float* outRight, uint32_t n);
+  void UpdateMeters();
 
   const uint32_t rate_;
   const uint32_t switchFrames_;  // 20 ms
@@ -97,13 +111,13 @@ class PluginInstance {
   std::atomic<int32_t> heldMemory_[kParamCount] = {};
   std::atomic<int32_t> wantedQuality_{0};
 
-  const float* audioIn_[2] = {};
-  float* audioOut_[2] = {};
-  float* control_[kPortCount] = {};
+  void* connection_[kPortCount] = {};
+  bool controlsMoved_ = true;  // a port other than audio connected since the last run
   // The control inputs with their connections and the values last taken
   // from them (NaN: none yet), and the outputs' ports. The values lie side
   // by side, so that a scan compares four at a time; the slots past the last
-  // input read NaN and have seen it.
+  // input read NaN and have seen it. Hosts mostly keep the control values
+  // in one array in port order: then the scan loads them four at a time too.
   struct InputPort {
     const float* control;  // never null: an unconnected port reads NaN
     PortRole role;
@@ -113,6 +127,7 @@ class PluginInstance {
   InputPort inputs_[kInputSlots];
   alignas(16) float lastSeen_[kInputSlots];
   int inputCount_ = 0;
+  bool inputsInLine_ = false;  // inputs_[i].control is inputs_[0].control + i
   int inputOfPort_[kPortCount];  // index into inputs_, or -1
   int meterPort_[2] = {-1, -1};
   int latencyPort_ = -1;
@@ -127,8 +142,10 @@ class PluginInstance {
   // The dry signal of a chunk in step with the processed one; in
   // high-quality mode after the delayed inputs.
   float dryLine_[2][kHqLatencyFrames + kFloatChunkFrames] = {};
-  float peak_[2] = {};
-  uint32_t peakFrames_ = 0;  // the frames peak_ covers
+  // Per channel the largest magnitudes since the last reading, in eight
+  // lanes; the largest of them is the peak.
+  __m128 peaks_[2][2] = {};
+  uint32_t peakFrames_ = 0;  // the frames peaks_ covers
   float meterDb_[2] = {kMeterFloorDb, kMeterFloorDb};
 };
 

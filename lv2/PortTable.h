@@ -37,6 +37,12 @@ struct PortInfo {
 };
 
 constexpr int kPortCount = 44;
+// Where the table puts them: the four audio ports first (in L, in R, out L,
+// out R), the two editor ports last, in the order of the roles above.
+constexpr int kAudioPortCount = 4;
+constexpr int kEditorInPort = kPortCount - 2, kEditorOutPort = kPortCount - 1;
+// The control inputs: the words' ports, `enabled` and `dither`.
+constexpr int kControlInputCount = 35;
 // Bytes each atom port's buffer holds at least: a few messages a cycle.
 constexpr int kEditorBufferBytes = 4096;
 // High quality delays the sound by 66.5 frames: the decimator is linear-phase,

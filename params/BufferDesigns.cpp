@@ -8,6 +8,7 @@ void TakeBufferDesigns(AssignmentParams a, BufferSettings& s) {
   HeldDesigns& held = a.process.designs;
   a.coefficients.Snapshot(held);
   std::copy(std::begin(held.sections), std::end(held.sections), s.sections);
+  PairSections(s);
   s.hq = held.hq;
   s.b1Slope = held.b1Slope;
   s.b7Slope = held.b7Slope;

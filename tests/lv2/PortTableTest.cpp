@@ -57,6 +57,12 @@ TEST(Lv2Ports, OnePortPerWordUsersSet) {
     EXPECT_STREQ(PortAt(k).symbol, p == bypass ? "enabled" : Info(p).name);
     EXPECT_EQ(PortAt(k).group, BandOfParam(p)) << Info(p).name;
   }
+  int inputs = 0;
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortRole role = PortAt(k).role;
+    inputs += role == PortRole::Word || role == PortRole::Enabled || role == PortRole::Dither;
+  }
+  EXPECT_EQ(inputs, kControlInputCount);
 }
 
 TEST(Lv2Ports, DescriptionMatchesTheParameterTable) {
@@ -181,7 +187,14 @@ TEST(Lv2Ports, TheEditorsMessagePortsComeLastAsAtomSequences) {
     const bool atom = role == PortRole::EditorIn || role == PortRole::EditorOut;
     const LilvPort* port = lilv_plugin_get_port_by_index(plugin, static_cast<uint32_t>(k));
     SCOPED_TRACE(PortAt(k).symbol);
-    EXPECT_EQ(atom, k >= 42);
+    EXPECT_EQ(atom, k >= kEditorInPort);
+    EXPECT_EQ(role == PortRole::EditorIn, k == kEditorInPort);
+    if (k < kAudioPortCount) {
+      EXPECT_EQ(role, k < 2 ? PortRole::AudioIn : PortRole::AudioOut);
+      EXPECT_EQ(PortAt(k).channel, k % 2);
+    } else {
+      EXPECT_FALSE(role == PortRole::AudioIn || role == PortRole::AudioOut);
+    }
     EXPECT_EQ(lilv_port_is_a(plugin, port, atomPort), atom);
     if (!atom) continue;
     EXPECT_EQ(lilv_port_is_a(plugin, port, input), role == PortRole::EditorIn);

@@ -80,6 +80,7 @@ TEST(Concurrency, DesignsAndModesChangeWhileBuffersRun) {
     s.trimCoefficient = 0.99;
     s.fadeLength = 960;
     coefficients.Snapshot(s.sections);
+    PairSections(s);
     ProcessBuffer(process, s, dither, buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
     // Retuning a +18 dB peak every few samples rings, but only a torn or
     // unstable design would run away towards the 32-bit limits.

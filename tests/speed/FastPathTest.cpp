@@ -134,6 +134,7 @@ class Rig {
       CutSections cut = band == 1 ? DesignHighPass(slope, Frequency(), rate) : DesignLowPass(slope, Frequency(), rate);
       s_.sections[band == 1 ? kB1First : kB7First] = cut.first.digital;
       s_.sections[band == 1 ? kB1Repeated : kB7Repeated] = cut.repeated.digital;
+      PairSections(s_);
       return;
     }
     const double gain = Uniform(-18.0, 18.0), width = Uniform(0.1, 4.0), freq = Frequency();
@@ -144,6 +145,7 @@ class Rig {
       default: section = DesignHighShelf(gain, freq, width, rate); break;
     }
     s_.sections[band] = section.digital;
+    PairSections(s_);
   }
 
   void RestartFade(int band) {
