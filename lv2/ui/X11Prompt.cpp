@@ -35,10 +35,14 @@ bool X11Prompt::Open(int rootX, int rootY, const platform::SoftBitmap& picture, 
   if (!opened) return false;
   XSelectInput(input_, view_.Handle(), kPromptEvents | KeyPressMask);
   if (!popup) XMoveWindow(input_, view_.Handle(), rootX, rootY);
+  // The selection reaches the server before the window shows, and the grab
+  // follows its showing at once, before the picture: a click the moment the
+  // prompt appears is the prompt's, on it or outside it.
+  XSync(input_, False);
   view_.Show(true);
-  Show(picture);
   XSync(input_, False);
   Grab();
+  Show(picture);
   return true;
 }
 

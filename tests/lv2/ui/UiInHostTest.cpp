@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -422,6 +423,15 @@ Window AwaitPrompt(Display* display, const std::function<bool(Window)>& fits) {
   return 0;
 }
 
+// Whether another client holds the pointer: our own grab fails then.
+bool PointerHeldElsewhere(Display* display) {
+  const int result = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(display, CurrentTime);
+  XSync(display, False);
+  return result == AlreadyGrabbed;
+}
+
 bool Shows(Display* display, Window window) {
   XWindowAttributes a;
   return XGetWindowAttributes(display, window, &a) != 0 && a.map_state == IsViewable;
@@ -477,11 +487,15 @@ TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryCho
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
+  // A menu shown and holding the pointer, as it does before a user could
+  // reach it.
   auto awaitMenu = [&] {
-    return AwaitPrompt(display_, [&](Window w) {
+    const Window menu = AwaitPrompt(display_, [&](Window w) {
       XWindowAttributes a;
       return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
     });
+    Eventually([&] { return PointerHeldElsewhere(display_); });
+    return menu;
   };
   Xdotool(widget, "mousemove 100 290;click 1");
   const Window menu = awaitMenu();
@@ -606,8 +620,34 @@ TEST_F(UiInHostTest, OurOwnFileListChoosesANameByItsBytesWhateverTheyAre) {
   }
 }
 
+// Gives each key symbol a key code of its own that no key uses. Otherwise
+// xdotool binds a symbol missing from the keyboard map to a spare code just
+// before sending it and rebinds it for the next one, and a client that looks
+// the code up a moment later reads the next symbol.
+void BindKeySymbols(Display* display, std::initializer_list<const char*> names) {
+  int first = 0, last = 0, perCode = 0;
+  XDisplayKeycodes(display, &first, &last);
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+  auto unused = [&](int code) {
+    for (int k = 0; k < perCode; ++k)
+      if (map[(code - first) * perCode + k] != NoSymbol) return false;
+    return true;
+  };
+  int code = last;
+  for (const char* name : names) {
+    KeySym sym = XStringToKeysym(name);
+    if (XKeysymToKeycode(display, sym) != 0) continue;
+    while (code >= first && !unused(code)) --code;
+    ASSERT_GE(code, first) << "no key code left for " << name;
+    XChangeKeyboardMapping(display, code--, 1, &sym, 1);
+  }
+  XFree(map);
+  XSync(display, False);
+}
+
 TEST_F(UiInHostTest, OurOwnFileListSavesUnderATypedNameOfAnyScript) {
   const std::string root = FreshFolder("file_list_typing_in_x", {});
+  BindKeySymbols(display_, {"odiaeresis", "ssharp", "Greek_omega", "EuroSign"});
   // Keys by their symbols' names (whatever the test's locale): "Größe ω€",
   // then the last character taken back whole, all three of its bytes.
   const FileListAnswer a = AnswerFileList(
