@@ -56,7 +56,7 @@ struct ProcessState {
   SectionState pathB[kStatesPerPath];
   uint32_t fadeCounter[8] = {};  // per band 1..7
   int32_t activeMode[8] = {};
-  std::atomic<uint32_t> fadeRestartRequests[8] = {};
+  std::atomic<uint32_t> fadeRestartRequests[8] = {};  // per band 1..7; entry 0 all of them
   uint32_t fadeRestartsTaken[8] = {};
   double trimCurrent = 0;
   uint32_t ditherPrevLeft = 0, ditherPrevRight = 0;
@@ -69,9 +69,12 @@ struct ProcessState {
   alignas(16) double ring[kHalfBandTaps][2] = {};
   int ringPosition = 0;
 
-  // Parameter application: the band's crossfade starts again from dry.
+  // Parameter application: the band's crossfade starts again from dry. Entry
+  // 0 counts the requests of all bands, after the band's own, so a buffer
+  // that sees it move sees the band's request too.
   void RequestFadeRestart(int band) {
     fadeRestartRequests[band].fetch_add(1, std::memory_order_relaxed);
+    fadeRestartRequests[0].fetch_add(1, std::memory_order_release);
   }
 };
 

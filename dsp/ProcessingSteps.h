@@ -3,6 +3,7 @@
 // with its crossfade, trim smoothing, requantisation and the latency count.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -99,15 +100,21 @@ inline int32_t ToSample(double v, double trim, uint32_t fresh, uint32_t previous
 }
 
 inline void TakeFadeRestarts(ProcessState& st, uint32_t fadeLength) {
-  for (int band = 1; band <= 7; ++band) {
-    uint32_t requests = st.fadeRestartRequests[band].load(std::memory_order_relaxed);
-    if (requests != st.fadeRestartsTaken[band]) {
-      st.fadeRestartsTaken[band] = requests;
-      st.fadeCounter[band] = fadeLength;
+  // The bands' requests are looked at only when the count of all of them moved.
+  const uint32_t all = st.fadeRestartRequests[0].load(std::memory_order_acquire);
+  if (all != st.fadeRestartsTaken[0]) {
+    st.fadeRestartsTaken[0] = all;
+    for (int band = 1; band <= 7; ++band) {
+      uint32_t requests = st.fadeRestartRequests[band].load(std::memory_order_relaxed);
+      if (requests != st.fadeRestartsTaken[band]) {
+        st.fadeRestartsTaken[band] = requests;
+        st.fadeCounter[band] = fadeLength;
+      }
     }
-    // The shared fade length may have shrunk at another assignment's start.
-    if (st.fadeCounter[band] > fadeLength) st.fadeCounter[band] = fadeLength;
   }
+  // The shared fade length may have shrunk at another assignment's start.
+#pragma GCC unroll 7
+  for (int band = 1; band <= 7; ++band) st.fadeCounter[band] = std::min(st.fadeCounter[band], fadeLength);
 }
 
 // A buffer at the other processing rate. The section memories and the

@@ -137,14 +137,7 @@ class SectionSeries {
   [[gnu::always_inline]] SectionSeries(const PairSection* sections, __m128d* z, uint32_t n)
       : sections_(sections), z_(z), n_(n) {
 #pragma GCC unroll 4
-    for (int j = 0; j < K; ++j) {
-#if defined(__x86_64__)
-      k_[j] = sections[j].c;
-#else
-      held_[j] = *sections[j].c;
-      k_[j] = &held_[j];
-#endif
-    }
+    for (int j = 0; j < K; ++j) k_[j] = sections[j].c;
   }
 
   [[gnu::always_inline]] inline void Run() {
@@ -253,13 +246,10 @@ class SectionSeries {
   const PairSection* const sections_;
   __m128d* const z_;
   const uint32_t n_;
-  // On x86-64 the kernel reads the coefficients where the settings hold
-  // them, through pointers in registers; 32-bit x86 has no registers to
-  // spare for those and reads copies at fixed places on the stack.
+  // Read where the settings hold them: even on 32-bit x86 the pointers fit
+  // the general registers, and a copy on the stack costs more per call than
+  // it saves.
   const PairedCoefficients* k_[K];
-#if !defined(__x86_64__)
-  PairedCoefficients held_[K];
-#endif
   __m128d h_[K - 1][3], p_[2];
 };
 
