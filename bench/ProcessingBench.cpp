@@ -9,6 +9,10 @@
 //                              instruction counts always use them: callgrind's
 //                              32-bit processor has no AVX)
 //   kv_bench --only NAME       one configuration, both hq settings
+//   kv_bench --small FRAMES    the fast path alone in FRAMES-frame buffers against
+//                              the --buffer ones, alternating over ten rounds (or
+//                              counted, with --instructions): the cost of small
+//                              buffers as one run's ratio
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +151,7 @@ double InstructionsPerFrame(const Configuration& c, bool hq, const std::string& 
 int Main(int argc, char** argv) {
   uint32_t buffer = 512;
   double seconds = 5.0;
+  uint32_t small = 0;
   bool instructions = false;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -164,13 +169,18 @@ int Main(int argc, char** argv) {
       seconds = std::atof(argv[++i]);
     } else if (arg == "--only" && i + 1 < argc) {
       only = argv[++i];
+    } else if (arg == "--small" && i + 1 < argc) {
+      small = static_cast<uint32_t>(std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: kv_bench [--instructions] [--sse2] [--seconds S] [--buffer FRAMES] [--only NAME]\n");
+      std::fprintf(stderr,
+                   "usage: kv_bench [--instructions] [--sse2] [--seconds S] [--buffer FRAMES] [--small FRAMES] "
+                   "[--only NAME]\n");
       return 2;
     }
   }
-  if (buffer < 1 || buffer > 65536 || !(seconds > 0)) {
-    std::fprintf(stderr, "kv_bench: --buffer takes 1..65536 frames, --seconds a positive time\n");
+  const auto frameCount = [](uint32_t f) { return f >= 1 && f <= 65536; };
+  if (!frameCount(buffer) || (small != 0 && !frameCount(small)) || !(seconds > 0)) {
+    std::fprintf(stderr, "kv_bench: --buffer and --small take 1..65536 frames, --seconds a positive time\n");
     return 2;
   }
   const auto& all = Configurations();
@@ -178,32 +188,45 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "kv_bench: no configuration is named %s\n", only.c_str());
     return 2;
   }
-  std::printf("%s per stereo frame, 48 kHz, %u-frame buffers, %s kernels\n", instructions ? "instructions" : "ns",
-              buffer, ActiveKernels().name);
-  std::printf("%-14s %-4s %10s %10s %7s\n", "configuration", "hq", "fast", "reference", "ratio");
+  const char* const unit = instructions ? "instructions" : "ns";
+  if (small == 0) {
+    std::printf("%s per stereo frame, 48 kHz, %u-frame buffers, %s kernels\n", unit, buffer, ActiveKernels().name);
+    std::printf("%-14s %-4s %10s %10s %7s\n", "configuration", "hq", "fast", "reference", "ratio");
+  } else {
+    std::printf("%s per stereo frame of the fast path, 48 kHz, %s kernels\n", unit, ActiveKernels().name);
+    std::printf("%-14s %-4s %10s %10s %7s\n", "configuration", "hq", (std::to_string(buffer) + " fr").c_str(),
+                (std::to_string(small) + " fr").c_str(), "more");
+  }
+  // Both columns: (path, buffer frames).
+  const std::string second = small == 0 ? "reference" : "fast";
+  const uint32_t secondBuffer = small == 0 ? buffer : small;
   const uint32_t frames = instructions ? 48000 : static_cast<uint32_t>(seconds * kRate);
   const std::vector<int32_t> input = Noise(frames);
   for (const Configuration& c : all)
     for (bool hq : {false, true}) {
       if (!only.empty() && c.name != only) continue;
-      double fast, reference;
+      double first, other;
       if (instructions) {
-        fast = InstructionsPerFrame(c, hq, "fast", frames, buffer);
-        reference = InstructionsPerFrame(c, hq, "reference", frames, buffer);
-        if (std::isnan(fast) || std::isnan(reference)) {
+        first = InstructionsPerFrame(c, hq, "fast", frames, buffer);
+        other = InstructionsPerFrame(c, hq, second, frames, secondBuffer);
+        if (std::isnan(first) || std::isnan(other)) {
           std::fprintf(stderr, "kv_bench: callgrind failed (is valgrind installed?)\n");
           return 1;
         }
       } else {
         // Alternating runs, the best of each: the machine's noise only ever adds.
-        fast = reference = INFINITY;
-        for (int round = 0; round < 3; ++round) {
-          fast = std::min(fast, NanosecondsPerFrame(c, hq, FastProcessBuffer, input, buffer));
-          reference = std::min(reference, NanosecondsPerFrame(c, hq, ProcessBuffer, input, buffer));
+        first = other = INFINITY;
+        for (int round = 0, rounds = small == 0 ? 3 : 10; round < rounds; ++round) {
+          first = std::min(first, NanosecondsPerFrame(c, hq, FastProcessBuffer, input, buffer));
+          other = std::min(other, NanosecondsPerFrame(c, hq, ByName(second), input, secondBuffer));
         }
       }
-      std::printf("%-14s %-4s %10.1f %10.1f %6.2fx\n", c.name.c_str(), hq ? "on" : "off", fast, reference,
-                  reference / fast);
+      if (small == 0)
+        std::printf("%-14s %-4s %10.1f %10.1f %6.2fx\n", c.name.c_str(), hq ? "on" : "off", first, other,
+                    other / first);
+      else
+        std::printf("%-14s %-4s %10.2f %10.2f %+6.1f%%\n", c.name.c_str(), hq ? "on" : "off", first, other,
+                    100.0 * (other / first - 1.0));
       std::fflush(stdout);
     }
   return 0;

@@ -99,14 +99,15 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     }
     if (settled < n) st.trimCurrent = s.trimTarget;
 
+    ConvertInput(frames + 2 * start, n, hq, chunk);
+    RunBands(st, s, chunk, passes * n);
+
+    // Drawn after the bands, while their last steps still wait on feedback.
     w.draws[0] = st.ditherPrevLeft;
     w.draws[1] = st.ditherPrevRight;
     dither.Fill24(w.draws + 2, 2 * n);
     st.ditherPrevLeft = w.draws[2 * n];
     st.ditherPrevRight = w.draws[2 * n + 1];
-
-    ConvertInput(frames + 2 * start, n, hq, chunk);
-    RunBands(st, s, chunk, passes * n);
 
     uint32_t from = 0;
     for (; from < n && st.latencyCount < st.latencyLimit; ++from) {
