@@ -71,21 +71,13 @@ void StoreHistory(ProcessState& st, const __m128d* z, uint32_t writes) {
   st.ringPosition = static_cast<int>(p);
 }
 
-}  // namespace
-
-// The host may call with a stack aligned to 4 bytes only.
-__attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState& st, const BufferSettings& s,
-                                                                     Dither& dither, int32_t* frames,
-                                                                     uint32_t byteCount) {
-  if (byteCount == 0) return 0;
-  TakeFadeRestarts(st, s.fadeLength);
-  TakeRateSwitch(st, s);
-  const bool hq = s.hq == 1;
-  const uint32_t passes = hq ? 2 : 1;
-  const uint32_t frameCount = byteCount / 8;
+// The buffer's chunks at one rate: each instance carries only its own steps.
+template <bool kHq>
+uint32_t ProcessChunks(ProcessState& st, const BufferSettings& s, Dither& dither, int32_t* frames,
+                       uint32_t frameCount) {
   Work w;
-  if (hq) LoadHistory(st, w.z);
-  __m128d* const chunk = hq ? w.z + kHistory : w.z;
+  if (kHq) LoadHistory(st, w.z);
+  __m128d* const chunk = kHq ? w.z + kHistory : w.z;
   int32_t* out = frames;
   uint32_t dropped = 0;
   uint32_t n = 0;
@@ -99,8 +91,8 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     }
     if (settled < n) st.trimCurrent = s.trimTarget;
 
-    ConvertInput(frames + 2 * start, n, hq, chunk);
-    RunBands(st, s, chunk, passes * n);
+    ConvertInput(frames + 2 * start, n, kHq, chunk);
+    RunBands(st, s, chunk, (kHq ? 2 : 1) * n);
 
     // Drawn after the bands, while their last steps still wait on feedback.
     w.draws[0] = st.ditherPrevLeft;
@@ -115,7 +107,7 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
       dropped += 8;
     }
     __m128d* y = chunk;
-    if (hq) {
+    if (kHq) {
       // Dropped frames need no decimator output.
       ActiveKernels().decimatePairs(w.z, kHistory + 2 * from, n - from, w.decimated + from);
       // The next chunk's history; after the last, the rings take it from where it lies.
@@ -130,8 +122,21 @@ __attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState
     RequantisePairs(y + split, n - split, nullptr, s.trimTarget, w.draws + 2 * split, out);
     out += 2 * (n - split);
   }
-  if (hq) StoreHistory(st, w.z + 2 * n, 2 * frameCount);
+  if (kHq) StoreHistory(st, w.z + 2 * n, 2 * frameCount);
   return DeliveredBytes(st, frameCount, dropped);
+}
+
+}  // namespace
+
+// The host may call with a stack aligned to 4 bytes only.
+__attribute__((force_align_arg_pointer)) uint32_t FastProcessBuffer(ProcessState& st, const BufferSettings& s,
+                                                                     Dither& dither, int32_t* frames,
+                                                                     uint32_t byteCount) {
+  if (byteCount == 0) return 0;
+  TakeFadeRestarts(st, s.fadeLength);
+  TakeRateSwitch(st, s);
+  return s.hq == 1 ? ProcessChunks<true>(st, s, dither, frames, byteCount / 8)
+                   : ProcessChunks<false>(st, s, dither, frames, byteCount / 8);
 }
 
 }  // namespace kv
