@@ -9,24 +9,25 @@ inline void RunBands(ProcessState& st, const BufferSettings& s, double& u, doubl
   for (int band = 1; band <= 7; ++band) BandStep(st, s, band, u, v);
 }
 
-// Writes one doubled-rate output pair into the rings and advances the shared
-// position; returns the new position, which holds the oldest entry.
-inline int WriteRings(ProcessState& st, double l, double r) {
-  st.ring[st.ringPosition][0] = l;
-  st.ring[st.ringPosition][1] = r;
-  st.ringPosition = st.ringPosition == kHalfBandTaps - 1 ? 0 : st.ringPosition + 1;
-  return st.ringPosition;
+// Appends one doubled-rate output pair to the history; returns the window
+// that now ends with it, oldest entry first.
+inline const double (*AppendHistory(ProcessState& st, double l, double r))[2] {
+  double(*at)[2] = HistoryRoom(st, 1);
+  at[0][0] = l;
+  at[0][1] = r;
+  ++st.historyEnd;
+  return at + 1 - kHalfBandTaps;
 }
 
 // 67 symmetric pairs (added before multiplying), then the centre tap;
-// channel c of the rings.
-inline double Decimate(const double (*ring)[2], int c, int w) {
+// channel c of the window.
+inline double Decimate(const double (*window)[2], int c) {
   double sum = 0.0;
   for (int t = 0; t < kHalfBandCentre; t += 2) {
-    double pair = ring[(w + t) % kHalfBandTaps][c] + ring[(w + kHalfBandTaps - 1 - t) % kHalfBandTaps][c];
+    double pair = window[t][c] + window[kHalfBandTaps - 1 - t][c];
     sum = sum + kHalfBandSide[(kHalfBandCentre - t - 1) / 2] * pair;
   }
-  return sum + kHalfBandCentreTap * ring[(w + kHalfBandCentre) % kHalfBandTaps][c];
+  return sum + kHalfBandCentreTap * window[kHalfBandCentre][c];
 }
 
 }  // namespace
@@ -47,12 +48,12 @@ uint32_t ProcessBuffer(ProcessState& st, const BufferSettings& s, Dither& dither
     double r = static_cast<double>(frames[2 * i + 1]) + kDenormalGuard;
     RunBands(st, s, l, r);
     if (hq) {
-      int w = WriteRings(st, l, r);
+      const double(*window)[2] = AppendHistory(st, l, r);
       double stuffedL = 0.0, stuffedR = 0.0;
-      l = Decimate(st.ring, 0, w);
-      r = Decimate(st.ring, 1, w);
+      l = Decimate(window, 0);
+      r = Decimate(window, 1);
       RunBands(st, s, stuffedL, stuffedR);
-      WriteRings(st, stuffedL, stuffedR);
+      AppendHistory(st, stuffedL, stuffedR);
     }
 
     uint32_t freshL = dither.Next24();
@@ -90,8 +91,7 @@ void PrepareForStart(ProcessState& st, const int32_t (&modeWords)[8], double tri
     st.activeMode[band] = modeWords[band];
     st.fadeRestartsTaken[band] = st.fadeRestartRequests[band].load(std::memory_order_relaxed);
   }
-  for (auto& pair : st.ring) pair[0] = pair[1] = 0.0;
-  st.ringPosition = 0;
+  ClearHistory(st);
   st.trimCurrent = trimTarget;
   st.latencyCount = 0;
   st.latencyLimit = latencyLimit;

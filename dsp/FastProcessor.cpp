@@ -10,8 +10,6 @@
 // Fading passes run through the reference band step itself.
 #include <emmintrin.h>
 
-#include <cstring>
-
 #include "dsp/BufferProcessor.h"
 #include "dsp/ChunkStages.h"
 #include "dsp/HalfBandDecimator.h"
@@ -23,11 +21,12 @@ namespace kv {
 namespace {
 
 constexpr uint32_t kChunkFrames = 256;
-constexpr uint32_t kHistory = kHalfBandTaps;  // the ring's entries, oldest first
+constexpr uint32_t kHistory = kHalfBandTaps;
+static_assert(kHistory + 2 * kChunkFrames <= kHistoryLineLength, "a chunk's passes fit the history's line");
 
-// About 20 KB, on the audio thread's stack.
+// About 13 KB, on the audio thread's stack.
 struct Work {
-  __m128d z[kHistory + 2 * kChunkFrames];  // ring history, then the chunk's passes
+  __m128d z[kChunkFrames];  // the chunk at the base rate; at the doubled one it lies in the history
   __m128d decimated[kChunkFrames];
   double trims[kChunkFrames];
   uint32_t draws[2 + 2 * kChunkFrames];  // the previous left/right values, then the chunk's
@@ -52,37 +51,17 @@ void ConvertInput(const int32_t* frames, uint32_t n, bool hq, __m128d* z) {
   }
 }
 
-// The rings, oldest entry first; and back, with the ring position where the
-// reference leaves it after `writes` more entries.
-void LoadHistory(const ProcessState& st, __m128d* z) {
-  const uint32_t p = static_cast<uint32_t>(st.ringPosition);
-  std::memcpy(z, st.ring + p, (kHistory - p) * sizeof(__m128d));
-  std::memcpy(z + (kHistory - p), st.ring, p * sizeof(__m128d));
-}
-
-void StoreHistory(ProcessState& st, const __m128d* z, uint32_t writes) {
-  const uint32_t p = (static_cast<uint32_t>(st.ringPosition) + writes % kHistory) % kHistory;
-  // Only the newest entries differ from what the ring holds already.
-  const uint32_t fresh = writes < kHistory ? writes : kHistory;
-  const uint32_t slot = (p + kHistory - fresh) % kHistory;
-  const uint32_t untilEnd = kHistory - slot < fresh ? kHistory - slot : fresh;
-  std::memcpy(st.ring + slot, z + kHistory - fresh, untilEnd * sizeof(__m128d));
-  std::memcpy(st.ring, z + kHistory - fresh + untilEnd, (fresh - untilEnd) * sizeof(__m128d));
-  st.ringPosition = static_cast<int>(p);
-}
-
 // The buffer's chunks at one rate: each instance carries only its own steps.
 template <bool kHq>
 uint32_t ProcessChunks(ProcessState& st, const BufferSettings& s, Dither& dither, int32_t* frames,
                        uint32_t frameCount) {
   Work w;
-  if (kHq) LoadHistory(st, w.z);
-  __m128d* const chunk = kHq ? w.z + kHistory : w.z;
   int32_t* out = frames;
   uint32_t dropped = 0;
   uint32_t n = 0;
   for (uint32_t start = 0; start < frameCount; start += n) {
     n = frameCount - start < kChunkFrames ? frameCount - start : kChunkFrames;
+    __m128d* const chunk = kHq ? reinterpret_cast<__m128d*>(HistoryRoom(st, 2 * n)) : w.z;
 
     uint32_t settled = 0;
     for (; settled < n && st.trimCurrent != s.trimTarget; ++settled) {
@@ -109,9 +88,8 @@ uint32_t ProcessChunks(ProcessState& st, const BufferSettings& s, Dither& dither
     __m128d* y = chunk;
     if (kHq) {
       // Dropped frames need no decimator output.
-      ActiveKernels().decimatePairs(w.z, kHistory + 2 * from, n - from, w.decimated + from);
-      // The next chunk's history; after the last, the rings take it from where it lies.
-      if (start + n < frameCount) std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
+      ActiveKernels().decimatePairs(chunk - kHistory, kHistory + 2 * from, n - from, w.decimated + from);
+      st.historyEnd += 2 * n;
       y = w.decimated;
     }
     if (s.monitor >= 2) SelectMonitor(s.monitor, y + from, n - from);
@@ -122,7 +100,6 @@ uint32_t ProcessChunks(ProcessState& st, const BufferSettings& s, Dither& dither
     RequantisePairs(y + split, n - split, nullptr, s.trimTarget, w.draws + 2 * split, out);
     out += 2 * (n - split);
   }
-  if (kHq) StoreHistory(st, w.z + 2 * n, 2 * frameCount);
   return DeliveredBytes(st, frameCount, dropped);
 }
 

@@ -37,6 +37,11 @@ inline int StateIndexOfBand(int band) {  // bands 2..6
   return 4 + (band - 2);
 }
 
+// The half-band history's line: the window the decimator reads and room
+// for 1024 more entries (two chunks of 256 frames at the doubled rate)
+// before the window moves back to the front.
+constexpr uint32_t kHistoryLineLength = kHalfBandTaps + 1024;
+
 // How bands 1..7 run over a buffer, in stages: a series of sections on both
 // lanes, then a band by itself (0: none). Laid out again only when the words
 // it depends on change or a band fades, since it points into the buffer's
@@ -65,9 +70,10 @@ struct ProcessState {
   int32_t runningHq = -1;
   HeldDesigns designs;  // what buffers take their sections, rate and slopes from
   BandPlan plan;
-  // The half-band rings as left/right pairs, one shared write position.
-  alignas(16) double ring[kHalfBandTaps][2] = {};
-  int ringPosition = 0;
+  // The half-band history as left/right pairs at the doubled rate, oldest
+  // first, the newest at historyEnd - 1 (see HistoryRoom).
+  alignas(16) double history[kHistoryLineLength][2] = {};
+  uint32_t historyEnd = kHalfBandTaps;
 
   // Parameter application: the band's crossfade starts again from dry. Entry
   // 0 counts the requests of all bands, after the band's own, so a buffer

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "dsp/BufferSettings.h"
 #include "dsp/ProcessState.h"
@@ -117,6 +118,22 @@ inline void TakeFadeRestarts(ProcessState& st, uint32_t fadeLength) {
   for (int band = 1; band <= 7; ++band) st.fadeCounter[band] = std::min(st.fadeCounter[band], fadeLength);
 }
 
+// Room for `count` (at most 1024) more history entries at historyEnd: the
+// passes are filtered and decimated where they lie, and only when the line
+// is full does the window move back to its front.
+inline double (*HistoryRoom(ProcessState& st, uint32_t count))[2] {
+  if (st.historyEnd + count > kHistoryLineLength) {
+    std::memmove(st.history, st.history + (st.historyEnd - kHalfBandTaps), sizeof st.history[0] * kHalfBandTaps);
+    st.historyEnd = kHalfBandTaps;
+  }
+  return st.history + st.historyEnd;
+}
+
+inline void ClearHistory(ProcessState& st) {
+  std::memset(st.history, 0, sizeof st.history[0] * kHalfBandTaps);
+  st.historyEnd = kHalfBandTaps;
+}
+
 // A buffer at the other processing rate. The section memories and the
 // decimator's history hold the old rate's signal, which the new designs would
 // ring on (by tens of dB at low band frequencies): they start from rest, the
@@ -127,8 +144,7 @@ inline void TakeRateSwitch(ProcessState& st, const BufferSettings& s) {
   st.runningHq = s.hq;
   if (previous == -1 || previous == s.hq) return;
   for (int i = 0; i < kStatesPerPath; ++i) st.pathA[i] = st.pathB[i] = SectionState{};
-  for (auto& pair : st.ring) pair[0] = pair[1] = 0.0;
-  st.ringPosition = 0;
+  ClearHistory(st);
   for (int band = 1; band <= 7; ++band)
     if (s.mode[band] != 0) st.fadeCounter[band] = s.fadeLength;
   st.trimCurrent = s.hq == 1 ? st.trimCurrent * 2.0 : st.trimCurrent * 0.5;

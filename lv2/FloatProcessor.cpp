@@ -1,7 +1,6 @@
 #include "lv2/FloatProcessor.h"
 
 #include <cfloat>
-#include <cstring>
 
 #include "dsp/ChunkStages.h"
 #include "dsp/HalfBandDecimator.h"
@@ -13,6 +12,7 @@ namespace kv {
 namespace {
 
 constexpr uint32_t kHistory = kHalfBandTaps;
+static_assert(kHistory + 2 * kFloatChunkFrames <= kHistoryLineLength, "a chunk's passes fit the history's line");
 constexpr double kToSteps = 8388608.0;  // 2^23: float full scale in 24-bit steps
 constexpr double kFromSteps = 1.0 / 8388608.0;
 
@@ -82,10 +82,6 @@ void WriteRequantised(const __m128d* y, uint32_t n, FloatWork& w, uint32_t settl
 
 }  // namespace
 
-void FloatWork::ClearHistory() {
-  for (uint32_t k = 0; k < kHistory; ++k) z[k] = _mm_setzero_pd();
-}
-
 void ProcessFloatChunk(ProcessState& st, const BufferSettings& s, Dither* dither, FloatWork& w, const float* inLeft,
                        const float* inRight, float* outLeft, float* outRight, uint32_t n) {
   const bool hq = s.hq == 1;
@@ -104,13 +100,13 @@ void ProcessFloatChunk(ProcessState& st, const BufferSettings& s, Dither* dither
     st.ditherPrevRight = w.draws[2 * n + 1];
   }
 
-  __m128d* const chunk = hq ? w.z + kHistory : w.z;
+  __m128d* const chunk = hq ? reinterpret_cast<__m128d*>(HistoryRoom(st, 2 * n)) : w.z;
   ConvertInput(inLeft, inRight, n, hq, chunk);
   RunBands(st, s, chunk, (hq ? 2 : 1) * n);
   __m128d* y = chunk;
   if (hq) {
-    ActiveKernels().decimatePairs(w.z, kHistory, n, w.decimated);
-    std::memmove(w.z, w.z + 2 * n, kHistory * sizeof(__m128d));
+    ActiveKernels().decimatePairs(chunk - kHistory, kHistory, n, w.decimated);
+    st.historyEnd += 2 * n;
     y = w.decimated;
   }
   if (s.monitor >= 2) SelectMonitor(s.monitor, y, n);

@@ -24,16 +24,14 @@ namespace kv {
 
 constexpr uint32_t kFloatChunkFrames = 256;
 
-// Working memory kept between chunks: the decimator's history (the last
-// doubled-rate outputs, oldest first) and room for one chunk's stages.
+// Room for one chunk's stages (at the doubled rate the chunk lies in the
+// state's history, where the decimator reads it).
 struct FloatWork {
-  __m128d z[kHalfBandTaps + 2 * kFloatChunkFrames];
+  __m128d z[kFloatChunkFrames];
   __m128d decimated[kFloatChunkFrames];
   double trims[kFloatChunkFrames];
   uint32_t draws[2 + 2 * kFloatChunkFrames];  // the previous left/right values, then the chunk's
   int32_t samples[2 * kFloatChunkFrames];     // requantised, interleaved
-
-  void ClearHistory();
 };
 
 // Filters n <= kFloatChunkFrames frames. The caller takes the fade restarts

@@ -89,7 +89,6 @@ PluginInstance::PluginInstance(uint32_t sampleRate)
   for (int i = inputCount_; i < kInputSlots; ++i) inputs_[i] = {&kUnconnected, PortRole::Word, -1};
   for (float& seen : lastSeen_) seen = kUnconnected;
   ApplyParameter(env_, 0, Params(), -1);
-  work_.ClearHistory();
   // Seeded like the module's generator.
   dither_.Seed(static_cast<uint32_t>(std::time(nullptr)));
 }
@@ -266,7 +265,6 @@ void PluginInstance::Start() {
   int32_t modes[8] = {};
   for (int band = 1; band <= 7; ++band) modes[band] = LiveWord(live_, ModeParam(band));
   PrepareForStart(process_, modes, derived_.trimTarget.load(std::memory_order_relaxed), 0);
-  work_.ClearHistory();
   std::memset(dryLine_, 0, sizeof dryLine_);
   if (starting_) {
     enabledGain_ = live_.Get(bypass) == 0 ? 1.0 : 0.0;

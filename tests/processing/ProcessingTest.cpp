@@ -2,6 +2,7 @@
 // trim and monitor setting does to real buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -235,6 +236,34 @@ TEST(Processing, HighQualityDropsTheDecimatorsDelayAfterAStart) {
     ASSERT_NEAR(next[2 * (k - 67)], want, 1.5) << k;  // dither and rounding
   }
   EXPECT_NEAR(next[0], 0.6362332629541413 * height, 1.5);
+}
+
+// The decimator's history moves back to the front of its line now and then;
+// impulses 300 frames apart, in buffers of several sizes, meet those moves at
+// many points of their responses, and every response stays whole.
+TEST(Processing, HighQualityImpulseResponsesHoldWhereverTheHistoryMoves) {
+  const int32_t height = 1 << 22;
+  const uint32_t latency = 67, frames = 3000 + latency;
+  std::vector<int32_t> input(2 * frames, 0);
+  for (uint32_t p = 50; p < 3000; p += 300) input[2 * p] = input[2 * p + 1] = height;
+  for (uint32_t buffer : {32u, 100u, 256u, 700u}) {
+    Rig rig(48000, true);
+    std::vector<int32_t> output;
+    for (uint32_t at = 0; at < frames; at += buffer) {
+      std::vector<int32_t> v(input.begin() + 2 * at, input.begin() + 2 * std::min(frames, at + buffer));
+      v.resize(rig.host.Process(rig.slot, v) / 4);
+      output.insert(output.end(), v.begin(), v.end());
+    }
+    ASSERT_EQ(output.size(), 2 * (frames - latency)) << buffer;
+    for (uint32_t m = 0; m < frames - latency; ++m) {
+      // Input frame p reaches output m + latency as 2 h[266 - 2k] A, k = m + latency - p.
+      const uint32_t since = m + latency - 50, k = since % 300;
+      const bool reached = m + latency >= 50 && since / 300 < 10 && k <= 133;
+      const double want = reached ? 2.0 * HalfBandTap(266 - 2 * k) * height : 0.0;
+      ASSERT_NEAR(output[2 * m], want, 1.5) << buffer << " frames a buffer, output " << m;
+      ASSERT_NEAR(output[2 * m + 1], want, 1.5) << buffer << " frames a buffer, output " << m;
+    }
+  }
 }
 
 TEST(Processing, HighQualityPassesSinesBelowTheBandEdgeUnchanged) {

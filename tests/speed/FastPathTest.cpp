@@ -34,8 +34,10 @@ bool SameBits(const void* a, const void* b, size_t bytes) { return std::memcmp(a
   if (a.ditherPrevLeft != b.ditherPrevLeft || a.ditherPrevRight != b.ditherPrevRight)
     return differs("previous dither values");
   if (a.latencyCount != b.latencyCount || a.latencyLimit != b.latencyLimit) return differs("latency count");
-  if (!SameBits(a.ring, b.ring, sizeof a.ring)) return differs("ring");
-  if (a.ringPosition != b.ringPosition) return differs("ring position");
+  // The history's window; where it lies in the line is each processor's own.
+  if (!SameBits(a.history + (a.historyEnd - kHalfBandTaps), b.history + (b.historyEnd - kHalfBandTaps),
+                sizeof a.history[0] * kHalfBandTaps))
+    return differs("history");
   return ::testing::AssertionSuccess();
 }
 
