@@ -3,7 +3,6 @@
 // with its crossfade, trim smoothing, requantisation and the latency count.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -114,8 +113,11 @@ inline void TakeFadeRestarts(ProcessState& st, uint32_t fadeLength) {
     }
   }
   // The shared fade length may have shrunk at another assignment's start.
+  // Written only then: the band layout's check reads the counters four at a
+  // time, which would wait for seven fresh stores to reach the cache.
 #pragma GCC unroll 7
-  for (int band = 1; band <= 7; ++band) st.fadeCounter[band] = std::min(st.fadeCounter[band], fadeLength);
+  for (int band = 1; band <= 7; ++band)
+    if (st.fadeCounter[band] > fadeLength) st.fadeCounter[band] = fadeLength;
 }
 
 // Room for `count` (at most 1024) more history entries at historyEnd: the
