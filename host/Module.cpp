@@ -70,7 +70,7 @@ void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
   if (info->channelCount != 2 || a.live.Get(bypass) != 0 || info->bytesPerSample != 4) return;
   if (bytes == 0 || buffer == nullptr) return;
 
-  BufferSettings settings;
+  BufferSettings& settings = a.settings;
   for (int band = 1; band <= 7; ++band) settings.mode[band] = LiveWord(a.live, ModeParam(band));
   settings.monitor = LiveWord(a.live, monitor);
   TakeBufferDesigns(a.Params(), settings);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "dsp/BufferSettings.h"
 #include "dsp/CoefficientStore.h"
 #include "dsp/MeterQueue.h"
 #include "dsp/ProcessState.h"
@@ -31,6 +32,9 @@ struct Assignment {
   DerivedValues derived;
   CoefficientStore coefficients;
   ProcessState process;
+  // The audio thread's own, kept from one buffer to the next: the band layout
+  // of the processing state points into it and holds while its words do.
+  BufferSettings settings;
   MeterQueue meter;
 
   AssignmentParams Params() { return {live, derived, coefficients, process}; }
