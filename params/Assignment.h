@@ -6,11 +6,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "dsp/BufferSettings.h"
 #include "dsp/CoefficientStore.h"
 #include "dsp/MeterQueue.h"
 #include "dsp/ProcessState.h"
 #include "params/AssignmentParams.h"
+#include "params/BufferDesigns.h"
 #include "params/DerivedValues.h"
 #include "params/ParamBlock.h"
 
@@ -33,8 +33,9 @@ struct Assignment {
   CoefficientStore coefficients;
   ProcessState process;
   // The audio thread's own, kept from one buffer to the next: the band layout
-  // of the processing state points into it and holds while its words do.
-  BufferSettings settings;
+  // of the processing state points into them and holds while their words do,
+  // and the sections are taken again only after a publication.
+  KeptSettings kept;
   MeterQueue meter;
 
   AssignmentParams Params() { return {live, derived, coefficients, process}; }
