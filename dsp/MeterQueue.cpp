@@ -24,6 +24,7 @@ int32_t MeterStep(int32_t peak) {
   // The thresholds are sorted, so the steps reached form a prefix: its
   // length, found by halving (every count below 128 is a sum of these).
   int32_t k = 0;
+#pragma GCC unroll 7
   for (int32_t half = 64; half > 0; half /= 2)
     if (k + half <= kMeterSteps && kMeterThresholds[k + half - 1] <= peak) k += half;
   return k;
