@@ -19,6 +19,7 @@ void CoefficientStore::Store(int i, const FilterSection& s, int32_t hq, int32_t 
   for (int k = 0; k < 5; ++k) p.c[k].store(c[k], std::memory_order_relaxed);
   p.designedFor.store(static_cast<uint32_t>(hq & 1) | static_cast<uint32_t>(slope) << 1, std::memory_order_relaxed);
   p.sequence.store(seq + 2, std::memory_order_release);
+  publications_.fetch_add(1, std::memory_order_release);
 }
 
 uint32_t CoefficientStore::Read(int i, DigitalCoefficients& out) const {

@@ -42,6 +42,9 @@ class CoefficientStore {
   // for it, and a band's sections are taken once they match the held rate
   // (and each other's slope); until then the band keeps its held sections.
   void Snapshot(HeldDesigns& held) const;
+  // How many stores have completed. A reader that reads it before a snapshot
+  // sees every store it counts; one that completes later moves it again.
+  uint32_t Publications() const { return publications_.load(std::memory_order_acquire); }
 
  private:
   struct Published {
@@ -52,6 +55,7 @@ class CoefficientStore {
   uint32_t Read(int i, DigitalCoefficients& out) const;
   FilterSection sections_[kSectionCount] = {};
   Published published_[kSectionCount];
+  std::atomic<uint32_t> publications_{0};
 };
 
 }  // namespace kv

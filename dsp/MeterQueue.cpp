@@ -1,7 +1,8 @@
 #include "dsp/MeterQueue.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
-#include <cstdlib>
 
 namespace kv {
 
@@ -20,9 +21,33 @@ const int32_t kMeterThresholds[kMeterSteps] = {
 };
 
 int32_t MeterStep(int32_t peak) {
-  for (int32_t k = kMeterSteps; k >= 1; --k)
-    if (kMeterThresholds[k - 1] <= peak) return k;
-  return 0;
+  // The thresholds are sorted, so the steps reached form a prefix: its
+  // length, found by halving (every count below 128 is a sum of these).
+  int32_t k = 0;
+#pragma GCC unroll 7
+  for (int32_t half = 64; half > 0; half /= 2)
+    if (k + half <= kMeterSteps && kMeterThresholds[k + half - 1] <= peak) k += half;
+  return k;
+}
+
+void ChannelPeaks(const int32_t* frames, uint32_t frameCount, int32_t& left, int32_t& right) {
+  // As floats: words of magnitude up to 2^24 convert exactly, and larger
+  // ones round only among values beyond full scale, in any rounding mode;
+  // the most negative word's magnitude, 2^31, is a float too.
+  const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  __m128 peaks = _mm_setzero_ps();  // left, right, left, right
+  uint32_t i = 0;
+  for (; i + 2 <= frameCount; i += 2) {
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + 2 * i));
+    peaks = _mm_max_ps(peaks, _mm_and_ps(_mm_cvtepi32_ps(words), noSign));
+  }
+  if (i < frameCount) {
+    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frames + 2 * i));
+    peaks = _mm_max_ps(peaks, _mm_and_ps(_mm_cvtepi32_ps(words), noSign));
+  }
+  peaks = _mm_min_ps(_mm_max_ps(peaks, _mm_movehl_ps(peaks, peaks)), _mm_set1_ps(8388607.0f));
+  left = _mm_cvttss_si32(peaks);
+  right = _mm_cvttss_si32(_mm_shuffle_ps(peaks, peaks, 1));
 }
 
 void MeterQueue::Reset() {
@@ -34,20 +59,9 @@ void MeterQueue::Reset() {
   entries_[0].stamp.store(kUnwrittenStamp, std::memory_order_release);
 }
 
-namespace {
-// |sample| clamped to full scale, without overflowing on the most negative word.
-int32_t Magnitude(int32_t sample) {
-  int64_t m = std::llabs(static_cast<int64_t>(sample));
-  return static_cast<int32_t>(std::min<int64_t>(m, 8388607));
-}
-}  // namespace
-
 void MeterQueue::Measure(const int32_t* frames, uint32_t frameCount, uint32_t stamp, int32_t decay) {
-  int32_t peakLeft = 0, peakRight = 0;
-  for (uint32_t i = 0; i < frameCount; ++i) {
-    peakLeft = std::max(peakLeft, Magnitude(frames[2 * i]));
-    peakRight = std::max(peakRight, Magnitude(frames[2 * i + 1]));
-  }
+  int32_t peakLeft, peakRight;
+  ChannelPeaks(frames, frameCount, peakLeft, peakRight);
   heldLeft_ = std::max(MeterStep(peakLeft), heldLeft_ - decay);
   heldRight_ = std::max(MeterStep(peakRight), heldRight_ - decay);
 

@@ -23,6 +23,10 @@ extern const int32_t kMeterThresholds[kMeterSteps];
 // The step of a peak magnitude: the largest k in 1..104 with T[k-1] <= peak, else 0.
 int32_t MeterStep(int32_t peak);
 
+// The largest |sample| of each channel over interleaved stereo frames,
+// clamped to full scale (8388607); 0 for no frames.
+void ChannelPeaks(const int32_t* frames, uint32_t frameCount, int32_t& left, int32_t& right);
+
 class MeterQueue {
  public:
   // The start of an assignment: empty queue, held levels 0.

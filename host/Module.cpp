@@ -70,10 +70,10 @@ void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
   if (info->channelCount != 2 || a.live.Get(bypass) != 0 || info->bytesPerSample != 4) return;
   if (bytes == 0 || buffer == nullptr) return;
 
-  BufferSettings settings;
+  BufferSettings& settings = a.kept.settings;
   for (int band = 1; band <= 7; ++band) settings.mode[band] = LiveWord(a.live, ModeParam(band));
   settings.monitor = LiveWord(a.live, monitor);
-  TakeBufferDesigns(a.Params(), settings);
+  TakeBufferDesigns(a.Params(), a.kept);
   settings.trimCoefficient = trimCoefficient.load(std::memory_order_relaxed);
   settings.fadeLength = fadeLength.load(std::memory_order_relaxed);
 

@@ -8,8 +8,6 @@
 
 namespace kv {
 
-int32_t LiveWord(const ParamBlock& live, int p) { return ClampToRange(p, live.Get(p)); }
-
 namespace {
 
 // Left edge and vertical middle of the graph, in editor coordinates.

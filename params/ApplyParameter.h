@@ -5,6 +5,7 @@
 #pragma once
 
 #include "params/AssignmentParams.h"
+#include "params/ParamTable.h"
 
 namespace kv {
 
@@ -18,6 +19,6 @@ void DesignBand(uint32_t sampleRate, AssignmentParams a, int band);
 
 // The live word, clamped to its range so that no table is indexed outside
 // its entries whatever damaged settings or automation wrote.
-int32_t LiveWord(const ParamBlock& live, int p);
+inline int32_t LiveWord(const ParamBlock& live, int p) { return ClampToRange(p, live.Get(p)); }
 
 }  // namespace kv

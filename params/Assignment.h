@@ -10,6 +10,7 @@
 #include "dsp/MeterQueue.h"
 #include "dsp/ProcessState.h"
 #include "params/AssignmentParams.h"
+#include "params/BufferDesigns.h"
 #include "params/DerivedValues.h"
 #include "params/ParamBlock.h"
 
@@ -31,6 +32,10 @@ struct Assignment {
   DerivedValues derived;
   CoefficientStore coefficients;
   ProcessState process;
+  // The audio thread's own, kept from one buffer to the next: the band layout
+  // of the processing state points into them and holds while their words do,
+  // and the sections are taken again only after a publication.
+  KeptSettings kept;
   MeterQueue meter;
 
   AssignmentParams Params() { return {live, derived, coefficients, process}; }

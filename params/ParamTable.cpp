@@ -24,7 +24,9 @@ constexpr ParamInfo Slope(const char* n) { return Row(n, 0, 3, 1, ParamKind::Tab
 constexpr ParamInfo Mode(const char* n) { return Row(n, 0, 5, 0, ParamKind::Mode); }
 constexpr ParamInfo Type(const char* n, int32_t def) { return Row(n, 0, 1, def, ParamKind::Type); }
 
-constexpr ParamInfo kParams[kParamCount] = {
+}  // namespace
+
+constexpr ParamInfo kParamRows[kParamCount] = {
     Row("bypass", 0, 1, 0, ParamKind::Switch),
     Row("trim", 5, 105, 55, ParamKind::Trim),
     Freq("b1Freq", 0), Slope("b1Slope"),
@@ -42,6 +44,8 @@ constexpr ParamInfo kParams[kParamCount] = {
     Row("hq", 0, 1, 0, ParamKind::Switch),
     Row("abSelect", 0, 1, 0, ParamKind::ABSelect),
 };
+
+namespace {
 
 const char* const kModeTexts[] = {"off", "LR", "L", "R", "M", "S"};
 const char* const kTypeTexts[] = {"shelf", "peak"};
@@ -100,11 +104,9 @@ std::string CommonSpelling(int p, const std::string& text) {
 
 }  // namespace
 
-const ParamInfo& Info(int p) { return kParams[p]; }
-
 int ParamByName(const std::string& name) {
   for (int p = 0; p < kParamCount; ++p)
-    if (name == kParams[p].name) return p;
+    if (name == kParamRows[p].name) return p;
   return -1;
 }
 

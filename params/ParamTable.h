@@ -31,7 +31,9 @@ struct ParamInfo {
   ValueTable table;  // meaningful for ParamKind::Table
 };
 
-const ParamInfo& Info(int p);
+// The rows in word order; Info is read on the audio thread every buffer.
+extern const ParamInfo kParamRows[kParamCount];
+inline const ParamInfo& Info(int p) { return kParamRows[p]; }
 
 inline int32_t ClampToRange(int p, int32_t v) {
   const ParamInfo& i = Info(p);

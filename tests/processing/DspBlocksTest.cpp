@@ -2,6 +2,9 @@
 // meter steps and queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "dsp/Dither.h"
@@ -45,6 +48,48 @@ TEST(Meter, StepsFollowTheThresholds) {
     int32_t peak, step;
   } cases[] = {{0, 0}, {8746, 0}, {8747, 2}, {10194, 3}, {8388606, 103}, {8388607, 104}};
   for (const Case& c : cases) EXPECT_EQ(MeterStep(c.peak), c.step) << c.peak;
+}
+
+// The step as the plain scan from the top finds it.
+int32_t ScannedStep(int32_t peak) {
+  for (int32_t k = kMeterSteps; k >= 1; --k)
+    if (kMeterThresholds[k - 1] <= peak) return k;
+  return 0;
+}
+
+TEST(Meter, StepsAtAndAroundEveryThresholdAreThoseOfThePlainScan) {
+  std::vector<int32_t> peaks = {INT32_MIN, -1, 0, 1, INT32_MAX};
+  for (int32_t t : kMeterThresholds)
+    for (int32_t d : {-1, 0, 1}) peaks.push_back(t + d);
+  for (int32_t peak : peaks) EXPECT_EQ(MeterStep(peak), ScannedStep(peak)) << peak;
+}
+
+// Every awkward word at every position of buffers of 1 to 7 frames, on the
+// channel it lands on, the rest of the buffer at a quieter level.
+TEST(Meter, ChannelPeaksAreTheLargestClampedMagnitudesOfEveryWord) {
+  auto magnitude = [](int32_t w) { return static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{w}), 8388607)); };
+  const int32_t words[] = {INT32_MIN, INT32_MIN + 1, -16777217, -16777216, -8388609, -8388608, -8388607, -8747,
+                           -1,        0,             1,         8746,      8388606,  8388607,  8388608,  16777215,
+                           16777217,  INT32_MAX - 63, INT32_MAX};
+  for (uint32_t frames = 1; frames <= 7; ++frames)
+    for (uint32_t at = 0; at < 2 * frames; ++at)
+      for (int32_t w : words) {
+        // One word beyond the buffer, loud, that no peak may see.
+        std::vector<int32_t> v(2 * frames + 1, 5);
+        v[2 * frames] = INT32_MIN;
+        for (uint32_t i = 0; i < 2 * frames; ++i) v[i] = i % 3 == 0 ? -7 : 6;
+        v[at] = w;
+        int32_t expected[2] = {0, 0};
+        for (uint32_t i = 0; i < 2 * frames; ++i) expected[i % 2] = std::max(expected[i % 2], magnitude(v[i]));
+        int32_t left = -1, right = -1;
+        ChannelPeaks(v.data(), frames, left, right);
+        ASSERT_EQ(left, expected[0]) << w << " at word " << at << " of " << frames << " frames";
+        ASSERT_EQ(right, expected[1]) << w << " at word " << at << " of " << frames << " frames";
+      }
+  int32_t left = -1, right = -1;
+  ChannelPeaks(nullptr, 0, left, right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, 0);
 }
 
 TEST(Meter, LevelsFallBackByTheDecayAndOnlyTheNewestDueEntryIsTaken) {

@@ -197,6 +197,28 @@ TEST(Processing, TrimGlidesToItsTargetWithinTwentyMilliseconds) {
   EXPECT_NEAR(v[2 * 1999], x * target, 1.5);
 }
 
+// The settings an assignment keeps between buffers take a redesign or a trim
+// change made after some buffers at the very next one.
+TEST(Processing, AChangeAfterSomeBuffersReachesTheNextBuffer) {
+  Rig rig(48000);
+  rig.Set(b4Mode, "LR");
+  std::vector<int32_t> v(2 * 32, 1000);
+  for (int buffer = 0; buffer < 4; ++buffer) rig.host.Process(rig.slot, v);
+  const BufferSettings& kept = rig.a().kept.settings;
+  const DigitalCoefficients before = kept.sections[kB4];
+
+  rig.Set(b4Gain, "-9.00");
+  const DigitalCoefficients& designed = rig.a().coefficients.Section(kB4).digital;
+  ASSERT_NE(designed, before);
+  rig.host.Process(rig.slot, v);
+  EXPECT_EQ(kept.sections[kB4], designed);
+
+  rig.Set(trim, "-6.00");
+  rig.host.Process(rig.slot, v);
+  EXPECT_EQ(kept.trimTarget, rig.a().derived.trimTarget.load());
+  EXPECT_LT(kept.trimTarget, 0.6);
+}
+
 TEST(Processing, AssignmentsDrawInterleavedFromOneNoiseSource) {
   Rig rig(96000);
   int32_t second = rig.host.Create(1);
