@@ -71,7 +71,12 @@ void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
   if (bytes == 0 || buffer == nullptr) return;
 
   BufferSettings& settings = a.kept.settings;
-  for (int band = 1; band <= 7; ++band) settings.mode[band] = LiveWord(a.live, ModeParam(band));
+  // Written only where they changed: the band layout's check reads the words
+  // four at a time, which would wait for seven fresh stores.
+  for (int band = 1; band <= 7; ++band) {
+    const int32_t word = LiveWord(a.live, ModeParam(band));
+    if (settings.mode[band] != word) settings.mode[band] = word;
+  }
   settings.monitor = LiveWord(a.live, monitor);
   TakeBufferDesigns(a.Params(), a.kept);
   settings.trimCoefficient = trimCoefficient.load(std::memory_order_relaxed);
