@@ -10,7 +10,7 @@
 //                              32-bit processor has no AVX)
 //   kv_bench --only NAME       one configuration, both hq settings
 //   kv_bench --small FRAMES    the fast path alone in FRAMES-frame buffers against
-//                              the --buffer ones, alternating over ten rounds (or
+//                              the --buffer ones, alternating over thirty rounds (or
 //                              counted, with --instructions): the cost of small
 //                              buffers as one run's ratio
 #include <sys/wait.h>
@@ -216,7 +216,7 @@ int Main(int argc, char** argv) {
       } else {
         // Alternating runs, the best of each: the machine's noise only ever adds.
         first = other = INFINITY;
-        for (int round = 0, rounds = small == 0 ? 3 : 10; round < rounds; ++round) {
+        for (int round = 0, rounds = small == 0 ? 3 : 30; round < rounds; ++round) {
           first = std::min(first, NanosecondsPerFrame(c, hq, FastProcessBuffer, input, buffer));
           other = std::min(other, NanosecondsPerFrame(c, hq, ByName(second), input, secondBuffer));
         }
