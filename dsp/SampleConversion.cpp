@@ -1,16 +1,24 @@
 #include "dsp/SampleConversion.h"
 
+#include <bit>
+
 #include "dsp/ProcessingSteps.h"
 
 namespace kv {
 namespace {
 
-struct alignas(16) Constants {
-  __m128d half = _mm_set1_pd(0.5), scale = _mm_set1_pd(16777216.0);
-  __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll)), sign = _mm_set1_pd(-0.0);
-  __m128d toInteger = _mm_set1_pd(4503599627370496.0), one = _mm_set1_pd(1.0);
-  __m128d inverse = _mm_set1_pd(1.0 / 16777216.0);
+// Lane pairs in read-only memory, where the assembly takes them as operands:
+// nothing to build on each call.
+struct alignas(16) LanePair {
+  double lanes[2];
 };
+constexpr LanePair Both(double v) { return {{v, v}}; }
+
+struct Constants {
+  LanePair half, scale, magnitude, sign, toInteger, one, inverse;
+};
+constexpr Constants kConstants{Both(0.5),  Both(16777216.0), Both(std::bit_cast<double>(0x7FFFFFFFFFFFFFFFull)),
+                               Both(-0.0), Both(4503599627370496.0), Both(1.0), Both(1.0 / 16777216.0)};
 
 // ToSamplePair on frame OFFSET / 8 of the round, in assembly so that the
 // constants stay memory operands and nothing spills.
@@ -43,7 +51,7 @@ struct alignas(16) Constants {
 
 void RequantisePairs(const __m128d* y, uint32_t n, const double* trims, double trim, const uint32_t* draws,
                      int32_t* out) {
-  const Constants c;
+  const Constants& c = kConstants;
   __m128d largest = _mm_setzero_pd();
   uint32_t i = 0;
   if (trims == nullptr) {
@@ -68,7 +76,7 @@ void RequantisePairs(const __m128d* y, uint32_t n, const double* trims, double t
   for (; i < n; ++i) {
     const __m128i fresh = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(draws + 2 + 2 * i));
     const __m128i previous = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(draws + 2 * i));
-    const __m128d dither = _mm_add_pd(_mm_cvtepi32_pd(_mm_sub_epi32(fresh, previous)), c.half);
+    const __m128d dither = _mm_add_pd(_mm_cvtepi32_pd(_mm_sub_epi32(fresh, previous)), _mm_load_pd(c.half.lanes));
     const __m128d t = _mm_set1_pd(trims != nullptr ? trims[i] : trim);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * i), ToSamplePair(y[i], t, dither, largest));
   }
