@@ -10,9 +10,9 @@
 //                              32-bit processor has no AVX)
 //   kv_bench --only NAME       one configuration, both hq settings
 //   kv_bench --small FRAMES    the fast path alone in FRAMES-frame buffers against
-//                              the --buffer ones, alternating over thirty rounds (or
-//                              counted, with --instructions): the cost of small
-//                              buffers as one run's ratio
+//                              the --buffer ones, in alternating blocks of the same
+//                              frames, the best block of each (or counted, with
+//                              --instructions): the cost of small buffers as a ratio
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +25,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchConfigurations.h"
@@ -105,6 +107,34 @@ double NanosecondsPerFrame(const Configuration& c, bool hq, Processor process, c
   Run(a, process, input, buffer, [](auto call) { call(); });
   const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
   return took.count() / static_cast<double>(input.size() / 2 / buffer * buffer);
+}
+
+// The fast path in `large`- and `small`-frame buffers, each on an assignment
+// of its own, in alternating blocks of the same frames (one `large` buffer,
+// or as many `small` ones as fit): ns per frame of the best block of each.
+// A block lasts microseconds, so the best of thousands falls where the
+// machine was quiet; a shared machine's noise only ever slows a block, and
+// over whole seconds it drifts between two runs by more than the difference.
+std::pair<double, double> BestBlocks(const Configuration& c, bool hq, const std::vector<int32_t>& input,
+                                     uint32_t large, uint32_t small) {
+  Assignment assignments[2] = {Assignment(c, hq), Assignment(c, hq)};
+  const uint32_t buffers[2] = {large, small}, framesOf[2] = {large, large / small * small};
+  const uint32_t total = static_cast<uint32_t>(input.size() / 2);
+  std::vector<int32_t> frames(2 * large);
+  double best[2] = {INFINITY, INFINITY};
+  for (int pass = 0, block = 0; pass < 10; ++pass)
+    for (uint32_t at = 0; at + large <= total; at += large, ++block)
+      for (int k = 0; k < 2; ++k) {
+        std::copy_n(input.begin() + 2 * at, 2 * large, frames.begin());
+        const auto start = std::chrono::steady_clock::now();
+        for (uint32_t done = 0; done < framesOf[k]; done += buffers[k])
+          FastProcessBuffer(assignments[k].process, assignments[k].settings, assignments[k].noise,
+                            frames.data() + 2 * done, buffers[k] * 8);
+        const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+        // The first blocks warm the caches and pass the start's dropped frames.
+        if (block >= 8) best[k] = std::min(best[k], took.count() / framesOf[k]);
+      }
+  return {best[0], best[1]};
 }
 
 Processor ByName(const std::string& path) { return path == "fast" ? FastProcessBuffer : ProcessBuffer; }
@@ -197,7 +227,7 @@ int Main(int argc, char** argv) {
     std::printf("%-14s %-4s %10s %10s %7s\n", "configuration", "hq", (std::to_string(buffer) + " fr").c_str(),
                 (std::to_string(small) + " fr").c_str(), "more");
   }
-  // Both columns: (path, buffer frames).
+  // The second column: the reference, or the fast path in small buffers.
   const std::string second = small == 0 ? "reference" : "fast";
   const uint32_t secondBuffer = small == 0 ? buffer : small;
   const uint32_t frames = instructions ? 48000 : static_cast<uint32_t>(seconds * kRate);
@@ -213,12 +243,14 @@ int Main(int argc, char** argv) {
           std::fprintf(stderr, "kv_bench: callgrind failed (is valgrind installed?)\n");
           return 1;
         }
+      } else if (small != 0) {
+        std::tie(first, other) = BestBlocks(c, hq, input, buffer, small);
       } else {
         // Alternating runs, the best of each: the machine's noise only ever adds.
         first = other = INFINITY;
-        for (int round = 0, rounds = small == 0 ? 3 : 30; round < rounds; ++round) {
+        for (int round = 0; round < 3; ++round) {
           first = std::min(first, NanosecondsPerFrame(c, hq, FastProcessBuffer, input, buffer));
-          other = std::min(other, NanosecondsPerFrame(c, hq, ByName(second), input, secondBuffer));
+          other = std::min(other, NanosecondsPerFrame(c, hq, ProcessBuffer, input, buffer));
         }
       }
       if (small == 0)
