@@ -248,7 +248,7 @@ int Main(int argc, char** argv) {
       } else {
         // Alternating runs, the best of each: the machine's noise only ever adds.
         first = other = INFINITY;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 10; ++round) {
           first = std::min(first, NanosecondsPerFrame(c, hq, FastProcessBuffer, input, buffer));
           other = std::min(other, NanosecondsPerFrame(c, hq, ProcessBuffer, input, buffer));
         }

@@ -9,25 +9,24 @@ inline void RunBands(ProcessState& st, const BufferSettings& s, double& u, doubl
   for (int band = 1; band <= 7; ++band) BandStep(st, s, band, u, v);
 }
 
-// Appends one doubled-rate output pair to the history; returns the window
-// that now ends with it, oldest entry first.
-inline const double (*AppendHistory(ProcessState& st, double l, double r))[2] {
-  double(*at)[2] = HistoryRoom(st, 1);
-  at[0][0] = l;
-  at[0][1] = r;
-  ++st.historyEnd;
-  return at + 1 - kHalfBandTaps;
+// Writes one doubled-rate output pair into the rings and advances the shared
+// position; returns the new position, which holds the oldest entry.
+inline int WriteRings(ProcessState& st, double l, double r) {
+  st.ring[st.ringPosition][0] = l;
+  st.ring[st.ringPosition][1] = r;
+  st.ringPosition = st.ringPosition == kHalfBandTaps - 1 ? 0 : st.ringPosition + 1;
+  return st.ringPosition;
 }
 
 // 67 symmetric pairs (added before multiplying), then the centre tap;
-// channel c of the window.
-inline double Decimate(const double (*window)[2], int c) {
+// channel c of the rings.
+inline double Decimate(const double (*ring)[2], int c, int w) {
   double sum = 0.0;
   for (int t = 0; t < kHalfBandCentre; t += 2) {
-    double pair = window[t][c] + window[kHalfBandTaps - 1 - t][c];
+    double pair = ring[(w + t) % kHalfBandTaps][c] + ring[(w + kHalfBandTaps - 1 - t) % kHalfBandTaps][c];
     sum = sum + kHalfBandSide[(kHalfBandCentre - t - 1) / 2] * pair;
   }
-  return sum + kHalfBandCentreTap * window[kHalfBandCentre][c];
+  return sum + kHalfBandCentreTap * ring[(w + kHalfBandCentre) % kHalfBandTaps][c];
 }
 
 }  // namespace
@@ -48,12 +47,12 @@ uint32_t ProcessBuffer(ProcessState& st, const BufferSettings& s, Dither& dither
     double r = static_cast<double>(frames[2 * i + 1]) + kDenormalGuard;
     RunBands(st, s, l, r);
     if (hq) {
-      const double(*window)[2] = AppendHistory(st, l, r);
+      int w = WriteRings(st, l, r);
       double stuffedL = 0.0, stuffedR = 0.0;
-      l = Decimate(window, 0);
-      r = Decimate(window, 1);
+      l = Decimate(st.ring, 0, w);
+      r = Decimate(st.ring, 1, w);
       RunBands(st, s, stuffedL, stuffedR);
-      AppendHistory(st, stuffedL, stuffedR);
+      WriteRings(st, stuffedL, stuffedR);
     }
 
     uint32_t freshL = dither.Next24();

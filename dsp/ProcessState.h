@@ -37,9 +37,9 @@ inline int StateIndexOfBand(int band) {  // bands 2..6
   return 4 + (band - 2);
 }
 
-// The half-band history's line: the window the decimator reads and room
-// for 1024 more entries (two chunks of 256 frames at the doubled rate)
-// before the window moves back to the front.
+// The fast paths' half-band history line: the window the decimator reads
+// and room for 1024 more entries (two chunks of 256 frames at the doubled
+// rate) before the window moves back to the front.
 constexpr uint32_t kHistoryLineLength = kHalfBandTaps + 1024;
 
 // How bands 1..7 run over a buffer, in stages: a series of sections on both
@@ -70,8 +70,12 @@ struct ProcessState {
   int32_t runningHq = -1;
   HeldDesigns designs;  // what buffers take their sections, rate and slopes from
   BandPlan plan;
-  // The half-band history as left/right pairs at the doubled rate, oldest
+  // The half-band history, left/right pairs at the doubled rate, in the two
+  // forms its processors keep: the reference's rings with one shared write
+  // position, as the decimator is defined; the fast paths' line, oldest
   // first, the newest at historyEnd - 1 (see HistoryRoom).
+  alignas(16) double ring[kHalfBandTaps][2] = {};
+  int ringPosition = 0;
   alignas(16) double history[kHistoryLineLength][2] = {};
   uint32_t historyEnd = kHalfBandTaps;
 

@@ -120,9 +120,9 @@ inline void TakeFadeRestarts(ProcessState& st, uint32_t fadeLength) {
     if (st.fadeCounter[band] > fadeLength) st.fadeCounter[band] = fadeLength;
 }
 
-// Room for `count` (at most 1024) more history entries at historyEnd: the
-// passes are filtered and decimated where they lie, and only when the line
-// is full does the window move back to its front.
+// Room for `count` (at most 1024) more entries at the end of the fast paths'
+// history: the passes are filtered and decimated where they lie, and only
+// when the line is full does the window move back to its front.
 inline double (*HistoryRoom(ProcessState& st, uint32_t count))[2] {
   if (st.historyEnd + count > kHistoryLineLength) {
     std::memmove(st.history, st.history + (st.historyEnd - kHalfBandTaps), sizeof st.history[0] * kHalfBandTaps);
@@ -131,7 +131,10 @@ inline double (*HistoryRoom(ProcessState& st, uint32_t count))[2] {
   return st.history + st.historyEnd;
 }
 
+// Both forms of the history at rest.
 inline void ClearHistory(ProcessState& st) {
+  std::memset(st.ring, 0, sizeof st.ring);
+  st.ringPosition = 0;
   std::memset(st.history, 0, sizeof st.history[0] * kHalfBandTaps);
   st.historyEnd = kHalfBandTaps;
 }

@@ -22,6 +22,7 @@ namespace {
 
 bool SameBits(const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
 
+// a: the fast path's state, b: the reference's.
 ::testing::AssertionResult SameState(const ProcessState& a, const ProcessState& b) {
   auto differs = [](const char* what) { return ::testing::AssertionFailure() << what << " differs"; };
   if (!SameBits(a.pathA, b.pathA, sizeof a.pathA)) return differs("path A");
@@ -34,10 +35,11 @@ bool SameBits(const void* a, const void* b, size_t bytes) { return std::memcmp(a
   if (a.ditherPrevLeft != b.ditherPrevLeft || a.ditherPrevRight != b.ditherPrevRight)
     return differs("previous dither values");
   if (a.latencyCount != b.latencyCount || a.latencyLimit != b.latencyLimit) return differs("latency count");
-  // The history's window; where it lies in the line is each processor's own.
-  if (!SameBits(a.history + (a.historyEnd - kHalfBandTaps), b.history + (b.historyEnd - kHalfBandTaps),
-                sizeof a.history[0] * kHalfBandTaps))
-    return differs("history");
+  // The fast path's history window against the reference's rings, oldest first.
+  for (int k = 0; k < kHalfBandTaps; ++k)
+    if (!SameBits(a.history[a.historyEnd - kHalfBandTaps + k], b.ring[(b.ringPosition + k) % kHalfBandTaps],
+                  sizeof a.history[0]))
+      return differs("history");
   return ::testing::AssertionSuccess();
 }
 
