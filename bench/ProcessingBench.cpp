@@ -122,7 +122,7 @@ std::pair<double, double> BestBlocks(const Configuration& c, bool hq, const std:
   const uint32_t total = static_cast<uint32_t>(input.size() / 2);
   std::vector<int32_t> frames(2 * large);
   double best[2] = {INFINITY, INFINITY};
-  for (int pass = 0, block = 0; pass < 10; ++pass)
+  for (int pass = 0, block = 0; pass < 30; ++pass)
     for (uint32_t at = 0; at + large <= total; at += large, ++block)
       for (int k = 0; k < 2; ++k) {
         std::copy_n(input.begin() + 2 * at, 2 * large, frames.begin());
