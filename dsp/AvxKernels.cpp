@@ -10,9 +10,6 @@
 
 namespace kv {
 
-void RunSectionsOnPairsAvx(const PairSection* sections, int count, __m128d* z, uint32_t n) {
-  RunSectionsOnPairs(sections, count, z, n);
-}
 
 namespace {
 
@@ -84,8 +81,6 @@ inline void LastOutputs(int sums, const __m256d* pairs, const __m128d* centre, d
   }
 }
 
-}  // namespace
-
 void DecimatePairsAvx(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out) {
   // Per block, the window's even entries side by side with their next: the
   // tap pairs of every output lie at even distances from its oldest entry,
@@ -116,5 +111,9 @@ void DecimatePairsAvx(const __m128d* z, uint32_t newest, uint32_t count, __m128d
   }
   _mm256_zeroupper();
 }
+
+}  // namespace
+
+extern const Kernels kAvxKernels{"AVX", kSeriesKernels, &DecimatePairsAvx};
 
 }  // namespace kv

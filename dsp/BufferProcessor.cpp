@@ -91,6 +91,7 @@ void PrepareForStart(ProcessState& st, const int32_t (&modeWords)[8], double tri
     st.fadeRestartsTaken[band] = st.fadeRestartRequests[band].load(std::memory_order_relaxed);
   }
   ClearHistory(st);
+  st.plan.settings = nullptr;  // laid out with the active modes of before
   st.trimCurrent = trimTarget;
   st.latencyCount = 0;
   st.latencyLimit = latencyLimit;

@@ -71,15 +71,24 @@ inline void RunBand(ProcessState& st, const BufferSettings& s, int band, __m128d
 }
 
 // Lays out bands 1..7: consecutive bands that run steadily on both lanes
-// (LR, no fade) form one series of sections; any other band runs by itself,
-// after what came before it. A layout with a band fading holds for this
-// buffer only.
-inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& s) {
+// (LR, no fade) form one run of sections, in series as the kernels hold
+// them; any other band runs by itself, after what came before it. A layout
+// with a band fading holds for this buffer only.
+inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& s, const Kernels& kernels) {
   plan.settings = &s;
+  plan.kernels = &kernels;
   plan.b1Slope = s.b1Slope, plan.b7Slope = s.b7Slope;
-  plan.stages = 0;
-  int count = 0;
   std::memcpy(plan.mode, s.mode, sizeof plan.mode);
+  plan.stepCount = 0;
+  int count = 0, runStart = 0;
+  const auto endRun = [&] {
+    for (int i = runStart; i < count;) {
+      const int length = NextSeriesLength(count - i);
+      plan.steps[plan.stepCount++] = {kernels.series[length], plan.sections + i, 0};
+      i += length;
+    }
+    runStart = count;
+  };
   for (int band = 1; band <= 7; ++band) {
     const bool steady = st.fadeCounter[band] == 0;
     if (!steady) plan.settings = nullptr;
@@ -87,20 +96,20 @@ inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& 
     if (steady && s.mode[band] == 1) {
       int section[4], state[4];
       for (int i = 0, sections = BandSections(s, band, section, state); i < sections; ++i)
-        plan.series[count++] = {&s.paired[section[i]], &st.pathA[state[i]], &st.pathB[state[i]]};
+        plan.sections[count++] = {&s.paired[section[i]], &st.pathA[state[i]], &st.pathB[state[i]]};
       continue;
     }
-    plan.seriesEnd[plan.stages] = static_cast<int8_t>(count);
-    plan.loneBand[plan.stages++] = static_cast<int8_t>(band);
+    endRun();
+    plan.steps[plan.stepCount++] = {nullptr, nullptr, band};
   }
-  plan.seriesEnd[plan.stages] = static_cast<int8_t>(count);
-  plan.loneBand[plan.stages++] = 0;
+  endRun();
 }
 
-// Whether the layout still holds: the same settings, words and slopes, and
-// no band fading; the words and counters compared four at a time.
-inline bool PlanHolds(const BandPlan& plan, const ProcessState& st, const BufferSettings& s) {
-  if (plan.settings != &s || plan.b1Slope != s.b1Slope || plan.b7Slope != s.b7Slope) return false;
+// Whether the layout still holds: the same settings, kernels, words and
+// slopes, and no band fading; the words and counters compared four at a time.
+inline bool PlanHolds(const BandPlan& plan, const ProcessState& st, const BufferSettings& s, const Kernels& kernels) {
+  if (plan.settings != &s || plan.kernels != &kernels || plan.b1Slope != s.b1Slope || plan.b7Slope != s.b7Slope)
+    return false;
   const auto load = [](const auto* words, int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words) + i); };
   __m128i differs = _mm_or_si128(load(st.fadeCounter, 0), load(st.fadeCounter, 1));
   differs = _mm_or_si128(differs, _mm_xor_si128(load(plan.mode, 0), load(s.mode, 0)));
@@ -111,19 +120,19 @@ inline bool PlanHolds(const BandPlan& plan, const ProcessState& st, const Buffer
 // Bands 1..7 over n passes, as laid out.
 inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint32_t n) {
   BandPlan& plan = st.plan;
-  if (PlanHolds(plan, st, s)) {
-    std::memcpy(st.activeMode + 1, s.mode + 1, 7 * sizeof s.mode[0]);
-  } else {
-    LayOutBands(plan, st, s);
+  const Kernels& kernels = ActiveKernels();
+  // While the layout holds, every band's active mode is already its word.
+  if (!PlanHolds(plan, st, s, kernels)) {
+    LayOutBands(plan, st, s, kernels);
     // The bands that do not fade take their mode now; a fading one as it runs.
     for (int band = 1; band <= 7; ++band)
       if (st.fadeCounter[band] == 0) st.activeMode[band] = s.mode[band];
   }
-  const Kernels& kernels = ActiveKernels();
-  for (int stage = 0, begin = 0; stage < plan.stages; begin = plan.seriesEnd[stage++]) {
-    const int count = plan.seriesEnd[stage] - begin;
-    if (count > 0) kernels.runSectionsOnPairs(plan.series + begin, count, z, n);
-    if (plan.loneBand[stage] != 0) RunBand(st, s, plan.loneBand[stage], z, n);
+  for (const PlanStep *step = plan.steps, *const end = step + plan.stepCount; step != end; ++step) {
+    if (step->series != nullptr)
+      step->series(step->sections, z, n);
+    else
+      RunBand(st, s, step->loneBand, z, n);
   }
 }
 

@@ -10,21 +10,16 @@
 namespace kv {
 
 #ifdef KV_AVX_KERNELS
-// dsp/AvxKernels.cpp
-void RunSectionsOnPairsAvx(const PairSection* sections, int count, __m128d* z, uint32_t n);
-void DecimatePairsAvx(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out);
+extern const Kernels kAvxKernels;  // dsp/AvxKernels.cpp
 #endif
 
 namespace {
 
-const Kernels kSse2{"SSE2", &RunSectionsOnPairs, &DecimatePairs};
-#ifdef KV_AVX_KERNELS
-const Kernels kAvx{"AVX", &RunSectionsOnPairsAvx, &DecimatePairsAvx};
-#endif
-
-std::atomic<const Kernels*> active{&ChooseKernels(DetectCpu())};
+const Kernels kSse2{"SSE2", kSeriesKernels, &DecimatePairs};
 
 }  // namespace
+
+std::atomic<const Kernels*> activeKernels{&ChooseKernels(DetectCpu())};
 
 CpuFeatures DetectCpu() {
   CpuFeatures f;
@@ -43,7 +38,7 @@ const Kernels& Sse2Kernels() { return kSse2; }
 
 const Kernels* AvxKernels() {
 #ifdef KV_AVX_KERNELS
-  return &kAvx;
+  return &kAvxKernels;
 #else
   return nullptr;
 #endif
@@ -53,8 +48,6 @@ const Kernels& ChooseKernels(CpuFeatures features) {
   return features.avx && AvxKernels() != nullptr ? *AvxKernels() : kSse2;
 }
 
-const Kernels& ActiveKernels() { return *active.load(std::memory_order_relaxed); }
-
-void UseKernels(const Kernels& kernels) { active.store(&kernels, std::memory_order_relaxed); }
+void UseKernels(const Kernels& kernels) { activeKernels.store(&kernels, std::memory_order_relaxed); }
 
 }  // namespace kv

@@ -7,16 +7,20 @@
 
 #include <emmintrin.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "dsp/ProcessState.h"
 
 namespace kv {
 
+// A series of sections in order over n pairs of z, in flight together.
+using SeriesKernel = void (*)(const PairSection* sections, __m128d* z, uint32_t n);
+
 struct Kernels {
   const char* name;
-  // The sections in order over n pairs of z.
-  void (*runSectionsOnPairs)(const PairSection* sections, int count, __m128d* z, uint32_t n);
+  // Entry K: the series of K sections (1 up to 4 on x86-64, 3 on 32-bit x86).
+  const SeriesKernel* series;
   // out[i] for the half-band window of 267 entries that ends at z[newest + 2 i].
   void (*decimatePairs)(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out);
 };
@@ -32,7 +36,8 @@ const Kernels* AvxKernels();  // null where the build has none
 
 // The table in use: ChooseKernels(DetectCpu()) from the start. Tests and
 // benchmarks may switch it while no buffer runs.
-const Kernels& ActiveKernels();
+extern std::atomic<const Kernels*> activeKernels;
+inline const Kernels& ActiveKernels() { return *activeKernels.load(std::memory_order_relaxed); }
 void UseKernels(const Kernels& kernels);
 
 }  // namespace kv

@@ -6,6 +6,8 @@
 // state while the host sends no buffer for the assignment.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -42,18 +44,25 @@ inline int StateIndexOfBand(int band) {  // bands 2..6
 // rate) before the window moves back to the front.
 constexpr uint32_t kHistoryLineLength = kHalfBandTaps + 1024;
 
-// How bands 1..7 run over a buffer, in stages: a series of sections on both
-// lanes, then a band by itself (0: none). Laid out again only when the words
-// it depends on change or a band fades, since it points into the buffer's
-// settings and this state.
+// One step of a band plan: a series of sections on both lanes, or (series
+// null) a band by itself.
+struct PlanStep {
+  void (*series)(const PairSection* sections, __m128d* z, uint32_t n);
+  const PairSection* sections;
+  int32_t loneBand;
+};
+
+// How bands 1..7 run over a buffer, in steps. Laid out again only when the
+// words it depends on change, a band fades, or the kernels change, since it
+// points into the buffer's settings, this state and the kernels.
 struct BandPlan {
   const void* settings = nullptr;  // the settings it points into; null: laid out for one buffer only
+  const void* kernels = nullptr;
   int32_t mode[8] = {};
   int32_t b1Slope = 0, b7Slope = 0;
-  PairSection series[kStatesPerPath] = {};
-  int8_t seriesEnd[8] = {};  // per stage, in `series`
-  int8_t loneBand[8] = {};
-  int stages = 0;
+  PairSection sections[kStatesPerPath] = {};
+  PlanStep steps[kStatesPerPath + 7] = {};  // at most a series per section and a step per lone band
+  int stepCount = 0;
 };
 
 struct ProcessState {

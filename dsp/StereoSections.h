@@ -253,36 +253,44 @@ class SectionSeries {
   __m128d h_[K - 1][3], p_[2];
 };
 
+#if defined(__x86_64__)
+constexpr int kMostInFlight = 4;
+#else
+constexpr int kMostInFlight = 3;
+#endif
+
+// K sections in series over n pairs; a span too short to have them in
+// flight takes them one at a time.
 template <int K>
-inline void RunSeries(const PairSection* sections, __m128d* z, uint32_t n) {
-  SectionSeries<K> series(sections, z, n);
-  series.Run();
+void RunSeries(const PairSection* sections, __m128d* z, uint32_t n) {
+  if constexpr (K > 1) {
+    if (n > static_cast<uint32_t>(K)) {
+      SectionSeries<K> series(sections, z, n);
+      series.Run();
+      return;
+    }
+  }
+#pragma GCC unroll 4
+  for (int j = 0; j < K; ++j) RunSectionOnPairs(*sections[j].c, *sections[j].a, *sections[j].b, z, n);
 }
 
-// The sections in order over n pairs: in series of two, where the sixteen
-// registers of x86-64 hold them of four, and an odd count's first three
-// together (on 32-bit x86 part of their state then waits on the stack, which
-// still costs less than a section waiting on its feedback by itself).
-inline void RunSectionsOnPairs(const PairSection* sections, int count, __m128d* z, uint32_t n) {
-  int i = 0;
-  for (int left = count; left >= 2 && n > 2; left = count - i) {
-#if defined(__x86_64__)
-    if (n > 4 && left >= 4 && left != 5) {
-      RunSeries<4>(sections + i, z, n);
-      i += 4;
-      continue;
-    }
-#endif
-    if (n > 3 && left % 2 == 1) {
-      RunSeries<3>(sections + i, z, n);
-      i += 3;
-      continue;
-    }
-    RunSeries<2>(sections + i, z, n);
-    i += 2;
-  }
-  for (; i < count; ++i) RunSectionOnPairs(*sections[i].c, *sections[i].a, *sections[i].b, z, n);
+// How many of `left` sections run in flight together next: two, where the
+// sixteen registers of x86-64 hold them four, and an odd count's first three
+// (on 32-bit x86 part of their state then waits on the stack, which still
+// costs less than a section waiting on its feedback by itself).
+constexpr int NextSeriesLength(int left) {
+  if (kMostInFlight == 4 && left >= 4 && left != 5) return 4;
+  if (left == 1) return 1;
+  return left % 2 == 1 ? 3 : 2;
 }
+
+// RunSeries<K> at entry K.
+inline constexpr SeriesKernel kSeriesKernels[kMostInFlight + 1] = {
+    nullptr, &RunSeries<1>, &RunSeries<2>, &RunSeries<3>,
+#if defined(__x86_64__)
+    &RunSeries<4>,
+#endif
+};
 
 // (l, r) to (mid, side) = ((l + r) * 0.5, (l - r) * 0.5), and back to
 // (mid + side, mid - side); a difference is the sum with the sign flipped,
