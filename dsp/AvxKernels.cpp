@@ -9,12 +9,9 @@
 #include "dsp/StereoSections.h"
 
 namespace kv {
-
-
 namespace {
 
-constexpr uint32_t kBlock = 256;  // outputs per layout of the history
-constexpr int kMostSums = 6;      // sums in registers at once: twelve outputs
+constexpr int kMostSums = 6;  // sums in registers at once: twelve outputs
 
 // 2 kSums consecutive outputs, two per register. pairs[m] holds the even
 // entries m and m + 1 counted from the first output's oldest entry: pair k of
@@ -81,33 +78,41 @@ inline void LastOutputs(int sums, const __m256d* pairs, const __m128d* centre, d
   }
 }
 
-void DecimatePairsAvx(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out) {
-  // Per block, the window's even entries side by side with their next: the
-  // tap pairs of every output lie at even distances from its oldest entry,
-  // so two consecutive outputs find theirs in one aligned 256-bit load.
-  alignas(32) __m256d pairs[kBlock + kHalfBandCentre - 1];
-  for (uint32_t done = 0; done < count; done += kBlock) {
-    const uint32_t n = count - done < kBlock ? count - done : kBlock;
-    const __m128d* oldest = z + newest + 2 * done - (kHalfBandTaps - 1);
-    // The even entries 0 .. n + 132, each beside the next.
-    for (uint32_t m = 0; m + 1 < n + kHalfBandCentre; ++m)
-      pairs[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(oldest[2 * m]), oldest[2 * m + 2], 1);
-    double* o = reinterpret_cast<double*>(out + done);
-    uint32_t i = 0;
-    for (; i + 2 * kMostSums <= n; i += 2 * kMostSums) Outputs<kMostSums>(pairs + i, oldest + 2 * i + kHalfBandCentre, o + 2 * i);
-    if (i + 2 <= n) {
-      const uint32_t sums = (n - i) / 2;
-      LastOutputs(static_cast<int>(sums), pairs + i, oldest + 2 * i + kHalfBandCentre, o + 2 * i);
-      i += 2 * sums;
-    }
-    if (i < n) {
-      // The last single output: the same sums on one pair.
-      const __m128d* w = oldest + 2 * i;
-      __m128d sum = _mm_setzero_pd();
-      for (int k = 0; k < kHalfBandPairs; ++k)
-        sum = _mm_add_pd(sum, _mm_mul_pd(_mm_add_pd(w[2 * k], w[kHalfBandTaps - 1 - 2 * k]), _mm_set1_pd(kHalfBandSide[kHalfBandPairs - 1 - k])));
-      out[done + i] = _mm_add_pd(sum, _mm_mul_pd(w[kHalfBandCentre], _mm_set1_pd(kHalfBandCentreTap)));
-    }
+void DecimatePairsAvx(const __m128d* line, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout) {
+  // The window's even entries side by side with their next: the tap pairs
+  // of every output lie at even distances from its oldest entry, so two
+  // consecutive outputs find theirs in one aligned 256-bit load. Laid out
+  // once per entry of the line, the first call after a move all at once.
+  const uint32_t oldest = newest - (kHalfBandTaps - 1);
+  const uint32_t base = oldest % 2, first = oldest / 2;
+  if (base != layout.base || first < layout.begin || first > layout.end) {
+    layout.base = base;
+    layout.begin = layout.end = first;
+  }
+  // The last output's pairs reach its newest entry.
+  const uint32_t need = first + count + kHalfBandCentre - 1;
+  __m256d* const pairs = reinterpret_cast<__m256d*>(layout.pairs);
+  for (uint32_t j = layout.end; j < need; ++j)
+    pairs[j] = _mm256_insertf128_pd(_mm256_castpd128_pd256(line[base + 2 * j]), line[base + 2 * j + 2], 1);
+  if (need > layout.end) layout.end = need;
+
+  const __m256d* const window = pairs + first;
+  const __m128d* const w0 = line + oldest;
+  double* const o = reinterpret_cast<double*>(out);
+  uint32_t i = 0;
+  for (; i + 2 * kMostSums <= count; i += 2 * kMostSums) Outputs<kMostSums>(window + i, w0 + 2 * i + kHalfBandCentre, o + 2 * i);
+  if (i + 2 <= count) {
+    const uint32_t sums = (count - i) / 2;
+    LastOutputs(static_cast<int>(sums), window + i, w0 + 2 * i + kHalfBandCentre, o + 2 * i);
+    i += 2 * sums;
+  }
+  if (i < count) {
+    // The last single output: the same sums on one pair.
+    const __m128d* w = w0 + 2 * i;
+    __m128d sum = _mm_setzero_pd();
+    for (int k = 0; k < kHalfBandPairs; ++k)
+      sum = _mm_add_pd(sum, _mm_mul_pd(_mm_add_pd(w[2 * k], w[kHalfBandTaps - 1 - 2 * k]), _mm_set1_pd(kHalfBandSide[kHalfBandPairs - 1 - k])));
+    out[i] = _mm_add_pd(sum, _mm_mul_pd(w[kHalfBandCentre], _mm_set1_pd(kHalfBandCentreTap)));
   }
   _mm256_zeroupper();
 }

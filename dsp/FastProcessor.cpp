@@ -63,12 +63,7 @@ uint32_t ProcessChunks(ProcessState& st, const BufferSettings& s, Dither& dither
     n = frameCount - start < kChunkFrames ? frameCount - start : kChunkFrames;
     __m128d* const chunk = kHq ? reinterpret_cast<__m128d*>(HistoryRoom(st, 2 * n)) : w.z;
 
-    uint32_t settled = 0;
-    for (; settled < n && st.trimCurrent != s.trimTarget; ++settled) {
-      SmoothTrim(st, s);
-      w.trims[settled] = st.trimCurrent;
-    }
-    if (settled < n) st.trimCurrent = s.trimTarget;
+    const uint32_t settled = st.trimCurrent == s.trimTarget ? 0 : GlideTrim(st, s, w.trims, n);
 
     ConvertInput(frames + 2 * start, n, kHq, chunk);
     RunBands(st, s, chunk, (kHq ? 2 : 1) * n);
@@ -88,7 +83,8 @@ uint32_t ProcessChunks(ProcessState& st, const BufferSettings& s, Dither& dither
     __m128d* y = chunk;
     if (kHq) {
       // Dropped frames need no decimator output.
-      ActiveKernels().decimatePairs(chunk - kHistory, kHistory + 2 * from, n - from, w.decimated + from);
+      ActiveKernels().decimatePairs(reinterpret_cast<const __m128d*>(st.history), st.historyEnd + 2 * from, n - from,
+                                    w.decimated + from, st.decimatorLayout);
       st.historyEnd += 2 * n;
       y = w.decimated;
     }

@@ -80,7 +80,7 @@ inline void Outputs(const __m128d* oldest, const PairTaps& taps, __m128d* out) {
 
 }  // namespace
 
-void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out) {
+void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout&) {
   const __m128d* oldest = z + newest - (kHalfBandTaps - 1);
   // On the stack beside the outputs, not at a fixed address: the outputs'
   // stores would alias the taps' loads (the same address bits below 4 KB)

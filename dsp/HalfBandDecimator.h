@@ -11,7 +11,10 @@
 
 namespace kv {
 
-// out[i] for the window of 267 entries that ends at z[newest + 2 i].
-void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out);
+struct DecimatorLayout;
+
+// out[i] for the window of 267 entries that ends at z[newest + 2 i]; lays
+// out nothing between calls (its taps are what it pairs).
+void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout&);
 
 }  // namespace kv

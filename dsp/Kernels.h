@@ -21,8 +21,10 @@ struct Kernels {
   const char* name;
   // Entry K: the series of K sections (1 up to 4 on x86-64, 3 on 32-bit x86).
   const SeriesKernel* series;
-  // out[i] for the half-band window of 267 entries that ends at z[newest + 2 i].
-  void (*decimatePairs)(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out);
+  // out[i] for the half-band window of 267 entries that ends at
+  // line[newest + 2 i], all within the history line's length; `layout` is
+  // the table's own between calls on the same line.
+  void (*decimatePairs)(const __m128d* line, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout);
 };
 
 struct CpuFeatures {

@@ -52,6 +52,16 @@ struct PlanStep {
   int32_t loneBand;
 };
 
+// What the AVX decimator laid out of the history line, kept between calls
+// so that each lays out only the entries that are new: pair j holds the
+// line's entries base + 2 j and base + 2 j + 2 side by side, for j in
+// [begin, end). Forgotten whenever the line's entries move or clear.
+struct DecimatorLayout {
+  alignas(32) double pairs[kHistoryLineLength / 2][4];
+  uint32_t base = 0, begin = 0, end = 0;
+  void Forget() { begin = end = 0; }
+};
+
 // How bands 1..7 run over a buffer, in steps. Laid out again only when the
 // words it depends on change, a band fades, or the kernels change, since it
 // points into the buffer's settings, this state and the kernels.
@@ -87,6 +97,7 @@ struct ProcessState {
   int ringPosition = 0;
   alignas(16) double history[kHistoryLineLength][2] = {};
   uint32_t historyEnd = kHalfBandTaps;
+  DecimatorLayout decimatorLayout;
 
   // Parameter application: the band's crossfade starts again from dry. Entry
   // 0 counts the requests of all bands, after the band's own, so a buffer

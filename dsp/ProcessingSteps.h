@@ -85,6 +85,19 @@ inline void SmoothTrim(ProcessState& st, const BufferSettings& s) {
     st.trimCurrent = s.trimTarget;
 }
 
+// The trim's glide over the first of n frames, each frame's trim in
+// `trims`; returns how many frames it took. Called only while the trim is
+// off its target: out of line, its constants stay out of the chunk loops.
+[[gnu::noinline]] inline uint32_t GlideTrim(ProcessState& st, const BufferSettings& s, double* trims, uint32_t n) {
+  uint32_t settled = 0;
+  for (; settled < n && st.trimCurrent != s.trimTarget; ++settled) {
+    SmoothTrim(st, s);
+    trims[settled] = st.trimCurrent;
+  }
+  if (settled < n) st.trimCurrent = s.trimTarget;
+  return settled;
+}
+
 inline int32_t ToSample(double v, double trim, uint32_t fresh, uint32_t previous) {
   // Clamped first: beyond the 64-bit range the conversion would be undefined,
   // and every such value saturates the sample anyway.
@@ -127,6 +140,7 @@ inline double (*HistoryRoom(ProcessState& st, uint32_t count))[2] {
   if (st.historyEnd + count > kHistoryLineLength) {
     std::memmove(st.history, st.history + (st.historyEnd - kHalfBandTaps), sizeof st.history[0] * kHalfBandTaps);
     st.historyEnd = kHalfBandTaps;
+    st.decimatorLayout.Forget();
   }
   return st.history + st.historyEnd;
 }
@@ -137,6 +151,7 @@ inline void ClearHistory(ProcessState& st) {
   st.ringPosition = 0;
   std::memset(st.history, 0, sizeof st.history[0] * kHalfBandTaps);
   st.historyEnd = kHalfBandTaps;
+  st.decimatorLayout.Forget();
 }
 
 // A buffer at the other processing rate. The section memories and the

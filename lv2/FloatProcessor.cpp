@@ -85,12 +85,7 @@ void WriteRequantised(const __m128d* y, uint32_t n, FloatWork& w, uint32_t settl
 void ProcessFloatChunk(ProcessState& st, const BufferSettings& s, Dither* dither, FloatWork& w, const float* inLeft,
                        const float* inRight, float* outLeft, float* outRight, uint32_t n) {
   const bool hq = s.hq == 1;
-  uint32_t settled = 0;
-  for (; settled < n && st.trimCurrent != s.trimTarget; ++settled) {
-    SmoothTrim(st, s);
-    w.trims[settled] = st.trimCurrent;
-  }
-  if (settled < n) st.trimCurrent = s.trimTarget;
+  const uint32_t settled = st.trimCurrent == s.trimTarget ? 0 : GlideTrim(st, s, w.trims, n);
 
   if (dither != nullptr) {
     w.draws[0] = st.ditherPrevLeft;
@@ -105,7 +100,8 @@ void ProcessFloatChunk(ProcessState& st, const BufferSettings& s, Dither* dither
   RunBands(st, s, chunk, (hq ? 2 : 1) * n);
   __m128d* y = chunk;
   if (hq) {
-    ActiveKernels().decimatePairs(chunk - kHistory, kHistory, n, w.decimated);
+    ActiveKernels().decimatePairs(reinterpret_cast<const __m128d*>(st.history), st.historyEnd, n, w.decimated,
+                                  st.decimatorLayout);
     st.historyEnd += 2 * n;
     y = w.decimated;
   }

@@ -1,15 +1,19 @@
 // Each kernel table's half-band decimator against the ring's sums, bit for
-// bit, for every output count from none to past two of the kernels' blocks:
-// every remainder of their groups of outputs, and windows that start at any
-// parity of the history.
+// bit: for every output count from none to a whole history line (every
+// remainder of their groups of outputs), windows that start at either
+// parity, and runs of calls along the line that keep what the kernel laid
+// out between them.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "dsp/HalfBand.h"
 #include "dsp/Kernels.h"
+#include "dsp/ProcessState.h"
 
 namespace kv {
 namespace {
@@ -26,34 +30,75 @@ double WindowSum(const double (*z)[2], uint32_t newest, int c) {
   return sum + kHalfBandCentreTap * w[2 * kHalfBandCentre + c];
 }
 
-TEST(Decimator, EveryTableGivesTheRingsSumsForEveryCount) {
-  constexpr uint32_t kMostOutputs = 600;
-  std::mt19937 random(7);
-  // Mantissas and exponents at random, so that any other order of the sums
-  // rounds differently somewhere.
-  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
-  std::uniform_int_distribution<int> exponent(-30, 30);
-  alignas(16) double z[kHalfBandTaps + 2 * kMostOutputs + 1][2];
-  for (auto& pair : z)
-    for (double& v : pair) v = std::ldexp(mantissa(random), exponent(random));
-  alignas(16) double out[kMostOutputs + 1][2];
+// A history line of random pairs: mantissas and exponents at random, so that
+// any other order of the sums rounds differently somewhere.
+struct RandomLine {
+  alignas(16) double z[kHistoryLineLength][2];
+  explicit RandomLine(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (auto& pair : z)
+      for (double& v : pair) v = std::ldexp(mantissa(random), exponent(random));
+  }
+};
 
-  for (const Kernels* kernels : {&Sse2Kernels(), AvxKernels()}) {
-    if (kernels == nullptr || (kernels == AvxKernels() && !DetectCpu().avx)) continue;
+std::vector<const Kernels*> UsableKernels() {
+  std::vector<const Kernels*> usable{&Sse2Kernels()};
+  if (AvxKernels() != nullptr && DetectCpu().avx) usable.push_back(AvxKernels());
+  return usable;
+}
+
+// Runs one call and compares its outputs with the ring's sums.
+void ExpectRingSums(const Kernels& kernels, const RandomLine& line, uint32_t newest, uint32_t count,
+                    DecimatorLayout& layout) {
+  constexpr uint32_t kMostOutputs = (kHistoryLineLength - kHalfBandTaps) / 2 + 1;
+  alignas(16) static double out[kMostOutputs + 1][2];
+  for (auto& pair : out) pair[0] = pair[1] = -7.0;
+  kernels.decimatePairs(reinterpret_cast<const __m128d*>(line.z), newest, count, reinterpret_cast<__m128d*>(out),
+                        layout);
+  for (uint32_t i = 0; i < count; ++i)
+    for (int c = 0; c < 2; ++c) {
+      const double expected = WindowSum(line.z, newest + 2 * i, c);
+      const double got = out[i][c];
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+          << "output " << i << " of " << count << ", channel " << c << ", newest " << newest << ": " << got
+          << ", not " << expected;
+    }
+  ASSERT_EQ(out[count][0], -7.0) << "written past output " << count;
+}
+
+TEST(Decimator, EveryTableGivesTheRingsSumsForEveryCount) {
+  static const RandomLine line(7);
+  auto layout = std::make_unique<DecimatorLayout>();
+  for (const Kernels* kernels : UsableKernels()) {
     SCOPED_TRACE(kernels->name);
-    for (uint32_t newest : {kHalfBandTaps - 1, kHalfBandTaps}) {
-      for (uint32_t count = 0; count <= kMostOutputs; ++count) {
-        for (auto& pair : out) pair[0] = pair[1] = -7.0;
-        kernels->decimatePairs(reinterpret_cast<const __m128d*>(z), newest, count, reinterpret_cast<__m128d*>(out));
-        for (uint32_t i = 0; i < count; ++i)
-          for (int c = 0; c < 2; ++c) {
-            const double expected = WindowSum(z, newest + 2 * i, c);
-            const double got = out[i][c];
-            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
-                << "output " << i << " of " << count << ", channel " << c << ", newest " << newest << ": " << got
-                << ", not " << expected;
-          }
-        ASSERT_EQ(out[count][0], -7.0) << "written past output " << count;
+    for (uint32_t newest : {kHalfBandTaps - 1, kHalfBandTaps})
+      for (uint32_t count = 0; newest + 2 * count <= kHistoryLineLength + 1; ++count) {
+        layout->Forget();
+        ExpectRingSums(*kernels, line, newest, count, *layout);
+        if (HasFatalFailure()) return;
+      }
+  }
+}
+
+// As the buffers call it: windows moving on by what the calls before took,
+// the layout kept between calls; each run starts again from the front, at
+// either parity, on the layout the run before left.
+TEST(Decimator, CallsAlongTheLineKeepTheirLayout) {
+  static const RandomLine line(11);
+  auto layout = std::make_unique<DecimatorLayout>();
+  std::mt19937 random(3);
+  std::uniform_int_distribution<uint32_t> counts(0, 70);
+  for (const Kernels* kernels : UsableKernels()) {
+    SCOPED_TRACE(kernels->name);
+    for (uint32_t start : {kHalfBandTaps - 1, kHalfBandTaps, kHalfBandTaps + 40}) {
+      for (uint32_t newest = start; newest < kHistoryLineLength;) {
+        const uint32_t count = std::min(counts(random), (kHistoryLineLength - 1 - newest) / 2 + 1);
+        ExpectRingSums(*kernels, line, newest, count, *layout);
+        if (HasFatalFailure()) return;
+        // An empty call moves on by a frame, as the dropped ones at a start do.
+        newest += count == 0 ? 2 : 2 * count;
       }
     }
   }
