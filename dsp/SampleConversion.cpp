@@ -49,7 +49,7 @@ constexpr Constants kConstants{Both(0.5),  Both(16777216.0), Both(std::bit_cast<
 
 }  // namespace
 
-void RequantisePairs(const __m128d* y, uint32_t n, const double* trims, double trim, const uint32_t* draws,
+void RequantisePairs(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
                      int32_t* out) {
   const Constants& c = kConstants;
   __m128d largest = _mm_setzero_pd();

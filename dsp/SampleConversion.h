@@ -34,8 +34,11 @@ inline __m128i ToSamplePair(__m128d v, __m128d trim, __m128d dither, __m128d& la
 
 // Frames y[0 .. n) into out[0 .. 2n), each with trims[i] or, when trims is
 // null, with `trim`. draws[0..1] are the previous left and right values,
-// draws[2 + 2i ..] the fresh ones of frame i.
-void RequantisePairs(const __m128d* y, uint32_t n, const double* trims, double trim, const uint32_t* draws,
+// draws[2 + 2i ..] the fresh ones of frame i. The trim comes by reference:
+// on 32-bit x86 a double argument is pushed as two 4-byte words, which the
+// callee's 8-byte load cannot take from the store buffer, so it would wait
+// until both reached the cache.
+void RequantisePairs(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
                      int32_t* out);
 
 }  // namespace kv
