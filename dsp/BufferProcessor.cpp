@@ -84,7 +84,7 @@ uint32_t ProcessBuffer(ProcessState& st, const BufferSettings& s, Dither& dither
 
 void PrepareForStart(ProcessState& st, const int32_t (&modeWords)[8], double trimTarget,
                      uint32_t latencyLimit) {
-  for (int i = 0; i < kStatesPerPath; ++i) st.pathA[i] = st.pathB[i] = SectionState{};
+  for (SectionStates& states : st.sections) states = SectionStates{};
   for (int band = 0; band < 8; ++band) {
     st.fadeCounter[band] = 0;
     st.activeMode[band] = modeWords[band];

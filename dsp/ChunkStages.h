@@ -46,11 +46,11 @@ inline void RunSteadyBand(ProcessState& st, const BufferSettings& s, int band, i
   for (int i = 0; i < count; ++i) {
     const PairedCoefficients& c = s.paired[section[i]];
     switch (mode) {
-      case 1: RunSectionOnPairs(c, st.pathA[state[i]], st.pathB[state[i]], z, n); break;
+      case 1: RunSectionOnPairs(c, st.sections[state[i]], z, n); break;
       case 2:
-      case 4: RunSectionOnLane(c, st.pathA[state[i]], z, n, 0); break;
+      case 4: RunSectionOnLane(c, st.sections[state[i]], z, n, 0); break;
       case 3:
-      case 5: RunSectionOnLane(c, st.pathB[state[i]], z, n, 1); break;
+      case 5: RunSectionOnLane(c, st.sections[state[i]], z, n, 1); break;
       default: break;
     }
   }
@@ -96,7 +96,7 @@ inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& 
     if (steady && s.mode[band] == 1) {
       int section[4], state[4];
       for (int i = 0, sections = BandSections(s, band, section, state); i < sections; ++i)
-        plan.sections[count++] = {&s.paired[section[i]], &st.pathA[state[i]], &st.pathB[state[i]]};
+        plan.sections[count++] = {&s.paired[section[i]], &st.sections[state[i]]};
       continue;
     }
     endRun();

@@ -16,22 +16,23 @@
 
 namespace kv {
 
-// The last two inputs and outputs of one section application on one path.
-struct SectionState {
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+// The last two inputs and outputs of one section application, entry 0 on
+// path A (left or mid), entry 1 on path B (right or side): side by side, so
+// the fast paths load and store both lanes of each at once, and the loads
+// at a span's start, which its first steps wait on, are single ones.
+struct alignas(16) SectionStates {
+  double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {};
 };
 
 struct PairedCoefficients;
 
-// A band's section on both lanes: coefficients and the states of paths A
-// (lane 0) and B (lane 1).
+// A band's section on both lanes: coefficients and states.
 struct PairSection {
   const PairedCoefficients* c;
-  SectionState* a;
-  SectionState* b;
+  SectionStates* states;
 };
 
-// Per path: B1 first section and up to three repeats, B2..B6, B7 likewise.
+// B1 first section and up to three repeats, B2..B6, B7 likewise.
 constexpr int kStatesPerPath = 13;
 constexpr int kB1StateBase = 0;
 constexpr int kB7StateBase = 9;
@@ -76,8 +77,7 @@ struct BandPlan {
 };
 
 struct ProcessState {
-  SectionState pathA[kStatesPerPath];
-  SectionState pathB[kStatesPerPath];
+  SectionStates sections[kStatesPerPath];
   uint32_t fadeCounter[8] = {};  // per band 1..7
   int32_t activeMode[8] = {};
   std::atomic<uint32_t> fadeRestartRequests[8] = {};  // per band 1..7; entry 0 all of them

@@ -12,29 +12,30 @@
 
 namespace kv {
 
-// Direct form I, evaluated in exactly this order.
-inline double RunSection(const DigitalCoefficients& c, SectionState& s, double e) {
-  double y = c.b0 * e + kDenormalGuard + c.b1 * s.x1 + c.b2 * s.x2 - c.a1 * s.y1 - c.a2 * s.y2;
-  s.x2 = s.x1;
-  s.x1 = e;
-  s.y2 = s.y1;
-  s.y1 = y;
+// Direct form I on path `path` (0: A, 1: B), evaluated in exactly this order.
+inline double RunSection(const DigitalCoefficients& c, SectionStates& s, int path, double e) {
+  double y = c.b0 * e + kDenormalGuard + c.b1 * s.x1[path] + c.b2 * s.x2[path] - c.a1 * s.y1[path] -
+             c.a2 * s.y2[path];
+  s.x2[path] = s.x1[path];
+  s.x1[path] = e;
+  s.y2[path] = s.y1[path];
+  s.y1[path] = y;
   return y;
 }
 
 // How often the repeated section of a cut band runs after its first section.
 inline int RepeatsOfSlope(int32_t slope) { return slope == 2 ? 1 : (slope == 3 ? 3 : 0); }
 
-inline double RunBandSections(const BufferSettings& s, SectionState* states, int band, double e) {
+inline double RunBandSections(const BufferSettings& s, SectionStates* states, int path, int band, double e) {
   if (band == 1 || band == 7) {
     int first = band == 1 ? kB1First : kB7First;
     int base = band == 1 ? kB1StateBase : kB7StateBase;
     int repeats = RepeatsOfSlope(band == 1 ? s.b1Slope : s.b7Slope);
-    double y = RunSection(s.sections[first], states[base], e);
-    for (int r = 1; r <= repeats; ++r) y = RunSection(s.sections[first + 1], states[base + r], y);
+    double y = RunSection(s.sections[first], states[base], path, e);
+    for (int r = 1; r <= repeats; ++r) y = RunSection(s.sections[first + 1], states[base + r], path, y);
     return y;
   }
-  return RunSection(s.sections[band], states[StateIndexOfBand(band)], e);
+  return RunSection(s.sections[band], states[StateIndexOfBand(band)], path, e);
 }
 
 // One band on one pass: mode bookkeeping, the paths its mode runs, the
@@ -63,11 +64,11 @@ inline void BandStep(ProcessState& st, const BufferSettings& s, int band, double
     v = d;
   }
   if (mode == 1 || mode == 2 || mode == 4) {
-    double y = RunBandSections(s, st.pathA, band, u);
+    double y = RunBandSections(s, st.sections, 0, band, u);
     u = f != 0 ? (1.0 - h) * y + h * u : y;
   }
   if (mode == 1 || mode == 3 || mode == 5) {
-    double y = RunBandSections(s, st.pathB, band, v);
+    double y = RunBandSections(s, st.sections, 1, band, v);
     v = f != 0 ? (1.0 - h) * y + h * v : y;
   }
   if (f != 0) st.fadeCounter[band] = f - 1;
@@ -163,7 +164,7 @@ inline void TakeRateSwitch(ProcessState& st, const BufferSettings& s) {
   const int32_t previous = st.runningHq;
   st.runningHq = s.hq;
   if (previous == -1 || previous == s.hq) return;
-  for (int i = 0; i < kStatesPerPath; ++i) st.pathA[i] = st.pathB[i] = SectionState{};
+  for (SectionStates& states : st.sections) states = SectionStates{};
   ClearHistory(st);
   for (int band = 1; band <= 7; ++band)
     if (s.mode[band] != 0) st.fadeCounter[band] = s.fadeLength;

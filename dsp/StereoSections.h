@@ -84,23 +84,30 @@ inline void RunSectionSpan(const PairedCoefficients& k, __m128d& x1, __m128d& x2
   x1 = a, x2 = b, y1 = p, y2 = q;
 }
 
-// Both lanes through the same section: lane 0 with state `a`, lane 1 with `b`.
-inline void RunSectionOnPairs(const PairedCoefficients& c, SectionState& a, SectionState& b, __m128d* z,
-                              uint32_t n) {
-  __m128d x1 = _mm_set_pd(b.x1, a.x1), x2 = _mm_set_pd(b.x2, a.x2);
-  __m128d y1 = _mm_set_pd(b.y1, a.y1), y2 = _mm_set_pd(b.y2, a.y2);
-  RunSectionSpan<true>(c, x1, x2, y1, y2, z, n);
-  _mm_storel_pd(&a.x1, x1), _mm_storeh_pd(&b.x1, x1);
-  _mm_storel_pd(&a.x2, x2), _mm_storeh_pd(&b.x2, x2);
-  _mm_storel_pd(&a.y1, y1), _mm_storeh_pd(&b.y1, y1);
-  _mm_storel_pd(&a.y2, y2), _mm_storeh_pd(&b.y2, y2);
+inline void LoadStates(const SectionStates& s, __m128d& x1, __m128d& x2, __m128d& y1, __m128d& y2) {
+  x1 = _mm_load_pd(s.x1), x2 = _mm_load_pd(s.x2), y1 = _mm_load_pd(s.y1), y2 = _mm_load_pd(s.y2);
 }
 
-// One lane through a section (`lane` 0 or 1), the other lane untouched.
-inline void RunSectionOnLane(const PairedCoefficients& c, SectionState& s, __m128d* z, uint32_t n, int lane) {
-  __m128d x1 = _mm_set_sd(s.x1), x2 = _mm_set_sd(s.x2), y1 = _mm_set_sd(s.y1), y2 = _mm_set_sd(s.y2);
+inline void StoreStates(SectionStates& s, __m128d x1, __m128d x2, __m128d y1, __m128d y2) {
+  _mm_store_pd(s.x1, x1), _mm_store_pd(s.x2, x2), _mm_store_pd(s.y1, y1), _mm_store_pd(s.y2, y2);
+}
+
+// Both lanes through the same section, each on its path's state.
+inline void RunSectionOnPairs(const PairedCoefficients& c, SectionStates& s, __m128d* z, uint32_t n) {
+  __m128d x1, x2, y1, y2;
+  LoadStates(s, x1, x2, y1, y2);
+  RunSectionSpan<true>(c, x1, x2, y1, y2, z, n);
+  StoreStates(s, x1, x2, y1, y2);
+}
+
+// One lane through a section (`lane` 0 or 1, on its path's state), the other
+// lane untouched.
+inline void RunSectionOnLane(const PairedCoefficients& c, SectionStates& s, __m128d* z, uint32_t n, int lane) {
+  __m128d x1 = _mm_set_sd(s.x1[lane]), x2 = _mm_set_sd(s.x2[lane]), y1 = _mm_set_sd(s.y1[lane]),
+          y2 = _mm_set_sd(s.y2[lane]);
   RunSectionSpan<false>(c, x1, x2, y1, y2, reinterpret_cast<__m128d*>(reinterpret_cast<double*>(z) + lane), n);
-  _mm_store_sd(&s.x1, x1), _mm_store_sd(&s.x2, x2), _mm_store_sd(&s.y1, y1), _mm_store_sd(&s.y2, y2);
+  _mm_store_sd(&s.x1[lane], x1), _mm_store_sd(&s.x2[lane], x2), _mm_store_sd(&s.y1[lane], y1),
+      _mm_store_sd(&s.y2[lane], y2);
 }
 
 // m steps of one section on its whole state, unrolled, from `in` to `out`
@@ -165,15 +172,8 @@ class SectionSeries {
   }
 
  private:
-  static __m128d Pair(const double& a, const double& b) { return _mm_loadh_pd(_mm_load_sd(&a), &b); }
-
   [[gnu::always_inline]] inline void Store(int j, __m128d x1, __m128d x2, __m128d y1, __m128d y2) {
-    SectionState& a = *sections_[j].a;
-    SectionState& b = *sections_[j].b;
-    _mm_storel_pd(&a.x1, x1), _mm_storeh_pd(&b.x1, x1);
-    _mm_storel_pd(&a.x2, x2), _mm_storeh_pd(&b.x2, x2);
-    _mm_storel_pd(&a.y1, y1), _mm_storeh_pd(&b.y1, y1);
-    _mm_storel_pd(&a.y2, y2), _mm_storeh_pd(&b.y2, y2);
+    StoreStates(*sections_[j].states, x1, x2, y1, y2);
   }
 
   // Section j over samples 0 .. K - j, from its stored state: the first from
@@ -181,9 +181,8 @@ class SectionSeries {
   // newest outputs as the steady steps hold them.
   template <int j>
   [[gnu::always_inline]] inline void Head(__m128d* head) {
-    const SectionState& a = *sections_[j].a;
-    const SectionState& b = *sections_[j].b;
-    __m128d x1 = Pair(a.x1, b.x1), x2 = Pair(a.x2, b.x2), y1 = Pair(a.y1, b.y1), y2 = Pair(a.y2, b.y2);
+    __m128d x1, x2, y1, y2;
+    LoadStates(*sections_[j].states, x1, x2, y1, y2);
     WholeSteps<K + 1 - j>(*k_[j], x1, x2, y1, y2, j == 0 ? z_ : head, head);
     if constexpr (j < K - 1) {
       h_[j][0] = head[K - j], h_[j][1] = head[K - j - 1], h_[j][2] = head[K - j - 2];
@@ -259,19 +258,22 @@ constexpr int kMostInFlight = 4;
 constexpr int kMostInFlight = 3;
 #endif
 
+// Sections one after the other over n pairs. Out of line: inlined beside a
+// series, its loads of the same states would be hoisted above the choice
+// and wait on the stack, and a series' first steps wait on those loads.
+[[gnu::noinline]] inline void RunSectionsInTurn(const PairSection* sections, int count, __m128d* z, uint32_t n) {
+  for (int j = 0; j < count; ++j) RunSectionOnPairs(*sections[j].c, *sections[j].states, z, n);
+}
+
 // K sections in series over n pairs; a span too short to have them in
-// flight takes them one at a time.
+// flight takes them in turn.
 template <int K>
 void RunSeries(const PairSection* sections, __m128d* z, uint32_t n) {
+  if (K == 1 || n <= static_cast<uint32_t>(K)) return RunSectionsInTurn(sections, K, z, n);
   if constexpr (K > 1) {
-    if (n > static_cast<uint32_t>(K)) {
-      SectionSeries<K> series(sections, z, n);
-      series.Run();
-      return;
-    }
+    SectionSeries<K> series(sections, z, n);
+    series.Run();
   }
-#pragma GCC unroll 4
-  for (int j = 0; j < K; ++j) RunSectionOnPairs(*sections[j].c, *sections[j].a, *sections[j].b, z, n);
 }
 
 // How many of `left` sections run in flight together next: two, where the

@@ -25,8 +25,7 @@ bool SameBits(const void* a, const void* b, size_t bytes) { return std::memcmp(a
 // a: the fast path's state, b: the reference's.
 ::testing::AssertionResult SameState(const ProcessState& a, const ProcessState& b) {
   auto differs = [](const char* what) { return ::testing::AssertionFailure() << what << " differs"; };
-  if (!SameBits(a.pathA, b.pathA, sizeof a.pathA)) return differs("path A");
-  if (!SameBits(a.pathB, b.pathB, sizeof a.pathB)) return differs("path B");
+  if (!SameBits(a.sections, b.sections, sizeof a.sections)) return differs("section states");
   if (!SameBits(a.fadeCounter, b.fadeCounter, sizeof a.fadeCounter)) return differs("fadeCounter");
   if (!SameBits(a.activeMode, b.activeMode, sizeof a.activeMode)) return differs("activeMode");
   if (!SameBits(a.fadeRestartsTaken, b.fadeRestartsTaken, sizeof a.fadeRestartsTaken))
