@@ -22,8 +22,9 @@ struct Kernels {
   // Entry K: the series of K sections (1 up to 4 on x86-64, 3 on 32-bit x86).
   const SeriesKernel* series;
   // out[i] for the half-band window of 267 entries that ends at
-  // line[newest + 2 i], all within the history line's length; `layout` is
-  // the table's own between calls on the same line.
+  // line[newest + 2 i], within the history line. `layout` keeps what the
+  // kernel laid out of the line between calls; whoever moves or clears the
+  // line's entries forgets it.
   void (*decimatePairs)(const __m128d* line, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout);
 };
 
