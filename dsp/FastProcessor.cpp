@@ -21,8 +21,7 @@ namespace kv {
 namespace {
 
 constexpr uint32_t kChunkFrames = 256;
-constexpr uint32_t kHistory = kHalfBandTaps;
-static_assert(kHistory + 2 * kChunkFrames <= kHistoryLineLength, "a chunk's passes fit the history's line");
+static_assert(kHalfBandTaps + 2 * kChunkFrames <= kHistoryLineLength, "a chunk's passes fit the history's line");
 
 // About 13 KB, on the audio thread's stack.
 struct Work {

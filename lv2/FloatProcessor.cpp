@@ -11,8 +11,7 @@
 namespace kv {
 namespace {
 
-constexpr uint32_t kHistory = kHalfBandTaps;
-static_assert(kHistory + 2 * kFloatChunkFrames <= kHistoryLineLength, "a chunk's passes fit the history's line");
+static_assert(kHalfBandTaps + 2 * kFloatChunkFrames <= kHistoryLineLength, "a chunk's passes fit the history's line");
 constexpr double kToSteps = 8388608.0;  // 2^23: float full scale in 24-bit steps
 constexpr double kFromSteps = 1.0 / 8388608.0;
 
