@@ -68,11 +68,7 @@ uint32_t ProcessChunks(ProcessState& st, const BufferSettings& s, Dither& dither
     RunBands(st, s, chunk, (kHq ? 2 : 1) * n);
 
     // Drawn after the bands, while their last steps still wait on feedback.
-    w.draws[0] = st.ditherPrevLeft;
-    w.draws[1] = st.ditherPrevRight;
-    dither.Fill24(w.draws + 2, 2 * n);
-    st.ditherPrevLeft = w.draws[2 * n];
-    st.ditherPrevRight = w.draws[2 * n + 1];
+    DrawDither(st, dither, w.draws, n);
 
     uint32_t from = 0;
     for (; from < n && st.latencyCount < st.latencyLimit; ++from) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dsp/BufferSettings.h"
+#include "dsp/Dither.h"
 #include "dsp/ProcessState.h"
 
 namespace kv {
@@ -97,6 +98,16 @@ inline void SmoothTrim(ProcessState& st, const BufferSettings& s) {
   }
   if (settled < n) st.trimCurrent = s.trimTarget;
   return settled;
+}
+
+// A chunk's dither draws for n frames: draws[0..1] the previous frame's left
+// and right values, then the chunk's 2 n, whose last two become the previous.
+inline void DrawDither(ProcessState& st, Dither& dither, uint32_t* draws, uint32_t n) {
+  draws[0] = st.ditherPrevLeft;
+  draws[1] = st.ditherPrevRight;
+  dither.Fill24(draws + 2, 2 * n);
+  st.ditherPrevLeft = draws[2 * n];
+  st.ditherPrevRight = draws[2 * n + 1];
 }
 
 inline int32_t ToSample(double v, double trim, uint32_t fresh, uint32_t previous) {

@@ -86,13 +86,7 @@ void ProcessFloatChunk(ProcessState& st, const BufferSettings& s, Dither* dither
   const bool hq = s.hq == 1;
   const uint32_t settled = st.trimCurrent == s.trimTarget ? 0 : GlideTrim(st, s, w.trims, n);
 
-  if (dither != nullptr) {
-    w.draws[0] = st.ditherPrevLeft;
-    w.draws[1] = st.ditherPrevRight;
-    dither->Fill24(w.draws + 2, 2 * n);
-    st.ditherPrevLeft = w.draws[2 * n];
-    st.ditherPrevRight = w.draws[2 * n + 1];
-  }
+  if (dither != nullptr) DrawDither(st, *dither, w.draws, n);
 
   __m128d* const chunk = hq ? reinterpret_cast<__m128d*>(HistoryRoom(st, 2 * n)) : w.z;
   ConvertInput(inLeft, inRight, n, hq, chunk);
