@@ -130,6 +130,39 @@ TEST(WidthDrag, ARightPressResetsAndEndsIt) {
   EXPECT_EQ(e.LiveText("b4Width"), "1.3");
 }
 
+// Only a marker the graph draws takes a press: one more than 5 rows outside
+// the graph leaves the press to the field under it (an arrow steps it, the
+// left half opens its list), and one partly drawn at the graph's edge still
+// takes it.
+TEST(MarkerDrag, OnlyADrawnMarkerTakesAPress) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> settings;
+    int band;
+    int column, row;  // of the press: from the marker's column, and the row
+    const char* answer;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"band 4 under B5 Gain's upper arrow", {"b4Mode=LR", "b4Gain=-11.50"}, 4, 0, 243, "",
+       {"b5Gain=0.25", "b4Gain=-11.50"}},
+      {"band 3 under B4 Width's left half", {"b3Mode=LR", "b3Gain=-18.00"}, 3, 5, 327, "menu none\n",
+       {"b4Width=1.3", "b3Gain=-18.00"}},
+      {"band 4 at the graph's top, brackets cut", {"b4Mode=LR", "b4Gain=6.00"}, 4, 0, 36, "", {"b4Gain=0.00"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedEditor e(c.settings);
+    const Marker m = MarkerOf(e, c.band);
+    ASSERT_EQ(e.Play(std::string(c.answer) + MoveTo(m.x + c.column, c.row) + "down left\n" + MoveTo(m.x, 108) +
+                     "up left"),
+              "")
+        << c.name;
+    for (const std::string& word : c.expected) {
+      const std::string name = word.substr(0, word.find('='));
+      EXPECT_EQ(name + "=" + e.LiveText(name), word) << c.name;
+    }
+  }
+}
+
 // Twenty drags, each held 100 ms away from its origin: two steps of -4 each
 // time. A wake-up lost between a drag's end and the next start would cost a
 // drag its steps.
