@@ -130,6 +130,40 @@ TEST(WidthDrag, ARightPressResetsAndEndsIt) {
   EXPECT_EQ(e.LiveText("b4Width"), "1.3");
 }
 
+// A wheel turn while a drag is held starts nothing else (over the graph it
+// would start the window move, which takes the release): the release still
+// ends the drag, frees the cursor and leaves the window in place, the word
+// stays as the release left it, and the next click reaches its control.
+TEST(HeldDrag, AWheelTurnLeavesTheReleaseToTheDrag) {
+  struct Case {
+    const char* name;
+    std::string held;  // the press and what follows until the wheel turns
+    const char* word;
+  } cases[] = {
+      {"width drag", "key ctrl down\nmove 380 108\ndown left\nmove 380 95\nwait 300\n", "b4Width"},
+      {"gain drag", "move 380 108\ndown left\nmove 380 96\n", "b4Gain"},
+      {"frequency drag", "key shift down\nmove 380 108\ndown left\nmove 333 108\n", "b4Freq"},
+      {"field drag", "move 280 290\ndown left\nwait 300\nmove 309 298\nwait 100\n", "b4Freq"},
+      {"trim drag", "move 579 285\ndown left\nmove 579 275\n", "trim"},
+  };
+  for (const Case& c : cases) {
+    ScriptedEditor e({"b4Mode=LR"});
+    SoftPlatform& desktop = e.host.desktop();
+    const platform::Rect before = desktop.WindowScreenRect(e.host.module().editor.window);
+    ASSERT_EQ(e.Play(c.held + "wheel 1\nwheel -1\nup left\nkey ctrl up\nkey shift up"), "") << c.name;
+    const std::string released = e.LiveText(c.word);
+    platform::Rect confined;
+    EXPECT_FALSE(desktop.CursorConfinement(confined)) << c.name;
+    EXPECT_EQ(e.host.module().editor.edit.gesture.load(), Gesture::None) << c.name;
+    ASSERT_EQ(e.Play("wait 1000\nmove 380 60\nwait 1000\nclick left 140 220"), "") << c.name;
+    EXPECT_EQ(e.LiveText(c.word), released) << c.name;
+    EXPECT_EQ(e.LiveText("b2Mode"), "LR") << c.name << ": the next click reaches band 2's button";
+    const platform::Rect after = desktop.WindowScreenRect(e.host.module().editor.window);
+    EXPECT_EQ(after.left, before.left) << c.name;
+    EXPECT_EQ(after.top, before.top) << c.name;
+  }
+}
+
 // Only a marker the graph draws takes a press: one more than 5 rows outside
 // the graph leaves the press to the field under it (an arrow steps it, the
 // left half opens its list), and one partly drawn at the graph's edge still
