@@ -154,6 +154,10 @@ int SoftPlatform::DispatchPendingMessages() {
     }
     DispatchTakenMessage(message);
     ++delivered;
+    // On the virtual clock, a thread the message woke (the drag thread at a
+    // drag's start) does its part of this instant before the next message
+    // or input comes, so every run interleaves the same way.
+    if (clock_->OnDriverThread()) clock_->WaitUntilQuiet();
     if (message.message != kMsgPaint) continue;
     // A procedure that does not validate its window would be asked forever.
     std::lock_guard<std::recursive_mutex> hold(objectLock_);

@@ -130,6 +130,29 @@ TEST(WidthDrag, ARightPressResetsAndEndsIt) {
   EXPECT_EQ(e.LiveText("b4Width"), "1.3");
 }
 
+// A width drag's steps fall at fixed instants of the virtual clock, however
+// the threads are scheduled: the first sample 20 ms after the press still
+// finds the cursor on the marker, the cursor 5 rows above it from then on
+// starts a step at 100 ms and every 200 ms after, and each step lands 120 ms
+// after it started. A step still sleeping when the button comes up is
+// dropped, so the word depends only on the release's instant.
+TEST(WidthDrag, EveryRunGivesTheSameWords) {
+  struct Case {
+    int releaseMs;
+    int steps;
+  } cases[] = {{130, 0}, {150, 0}, {210, 0}, {230, 1}, {330, 1}, {350, 1}, {410, 1},
+               {430, 2}, {550, 2}, {580, 2}, {610, 2}, {630, 3}};
+  for (const Case& c : cases)
+    for (int run = 0; run < 4; ++run) {
+      ScriptedEditor e({"b4Mode=LR"});
+      const Marker m = MarkerOf(e, 4);
+      ASSERT_EQ(e.Play("key ctrl down\n" + Press(m) + MoveTo(m.x, m.y - 5) + "wait " +
+                       std::to_string(c.releaseMs) + "\nup left\nwait 500"),
+                "");
+      EXPECT_EQ(e.LiveText("b4Width"), At("b4Width", 12 + c.steps)) << "released at " << c.releaseMs << " ms, run " << run;
+    }
+}
+
 // A wheel turn while a drag is held starts nothing else (over the graph it
 // would start the window move, which takes the release): the release still
 // ends the drag, frees the cursor and leaves the window in place, the word
