@@ -197,6 +197,8 @@ class SoftPlatform : public Platform {
   void SetCursorPosition(Point screen) override;
   void ConfineCursor(const Rect* rect) override;
   bool AsyncKeyDown(int virtualKey) override;
+  void CaptureMouse(WindowHandle window) override;
+  void ReleaseMouseCapture() override;
 
   Size ScreenSize() override;
   int ModuleFileName(char* buffer, int size) override;
@@ -294,6 +296,8 @@ class SoftPlatform : public Platform {
   int CursorDisplayCount() const;
   // false while the cursor is free.
   bool CursorConfinement(Rect& rect) const;
+  // The window that captured the mouse, 0 for none.
+  WindowHandle MouseCapture() const;
   bool DescribeCursor(CursorHandle cursor, SoftCursorImage& image) const;
 
  private:
@@ -308,6 +312,8 @@ class SoftPlatform : public Platform {
   Point Clamped(Point p) const;
   BoundProcedure ProcedureOf(WindowHandle window) const;
   WindowHandle WindowAt(Point screen) const;
+  // Where a mouse message goes: the capturing window, else the one under the cursor.
+  WindowHandle MouseTarget() const;
   uint32_t MouseKeyBits() const;
   bool HasQueuedMessage() const;
   // The next answer of a kind. When there is none while answers are
@@ -375,6 +381,7 @@ class SoftPlatform : public Platform {
   WindowHandle focus_ = 0;
   Point cursor_;
   bool confined_ = false;
+  WindowHandle capture_ = 0;  // takes the mouse messages wherever the cursor is
   Rect confinement_;
   int cursorCount_ = 0;
   CursorHandle currentCursor_ = 0;

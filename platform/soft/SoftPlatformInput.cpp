@@ -46,6 +46,10 @@ WindowHandle SoftPlatform::WindowAt(Point screen) const {
   return found;
 }
 
+WindowHandle SoftPlatform::MouseTarget() const {
+  return windows_.Find(capture_) != nullptr ? capture_ : WindowAt(cursor_);
+}
+
 uint32_t SoftPlatform::MouseKeyBits() const {
   return (keys_[kVirtualKeyLeftButton] ? kMouseLeftBit : 0) | (keys_[kVirtualKeyRightButton] ? kMouseRightBit : 0) |
          (keys_[kVirtualKeyShift] ? kMouseShiftBit : 0) | (keys_[kVirtualKeyControl] ? kMouseControlBit : 0);
@@ -84,7 +88,7 @@ void SoftPlatform::DeliverInput(const Input& input) {
                      cursor_.y - moveGrip_.y + height};
         return;
       }
-      const WindowHandle under = WindowAt(cursor_);
+      const WindowHandle under = MouseTarget();
       post(under, kMsgMouseMove, MouseKeyBits(), client(under));
       return;
     }
@@ -99,7 +103,7 @@ void SoftPlatform::DeliverInput(const Input& input) {
       }
       const uint32_t message = left ? (down ? kMsgLeftButtonDown : kMsgLeftButtonUp)
                                     : (down ? kMsgRightButtonDown : kMsgRightButtonUp);
-      const WindowHandle under = WindowAt(cursor_);
+      const WindowHandle under = MouseTarget();
       post(under, message, MouseKeyBits(), client(under));
       return;
     }

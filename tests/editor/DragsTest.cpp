@@ -299,6 +299,23 @@ TEST(ClickWait, SwallowsOnlyInput) {
   EXPECT_TRUE(desktop.QuitRequested());
 }
 
+// A press in a field's right half released outside the window within the
+// 200 ms wait is a click: no drag starts, nothing runs by itself afterwards.
+TEST(ClickWait, AReleaseOutsideTheWindowIsAClick) {
+  ScriptedEditor e({"b3Mode=LR"});
+  SoftPlatform& desktop = e.host.desktop();
+  ASSERT_EQ(e.Play("move 224 327\ndown left\nmove 173 392\nup left\nwait 300"), "");
+  EXPECT_EQ(e.LiveText("b3Width"), "1.4");
+  ASSERT_EQ(e.Play("move 300 60\nwait 500"), "");
+  EXPECT_EQ(e.LiveText("b3Width"), "1.4");
+  EXPECT_EQ(e.host.module().editor.edit.gesture.load(), Gesture::None);
+  platform::Rect confined;
+  EXPECT_FALSE(desktop.CursorConfinement(confined));
+  EXPECT_EQ(desktop.CurrentCursor(), desktop.ArrowCursor());
+  EXPECT_EQ(desktop.MouseCapture(), 0u);  // the wait's capture ends with it
+  EXPECT_EQ(e.host.codes, std::vector<uint32_t>{23});
+}
+
 TEST(WindowMove, APressOnNothingDragsTheWindow) {
   ScriptedEditor e;
   SoftPlatform& desktop = e.host.desktop();

@@ -3,7 +3,7 @@
 // the settings chunk the module writes for the host: a click on a band
 // button, a wheel turn on a field, a marker drag, a held field drag whose
 // steps reach the host window from the drag thread, a right press during
-// it, the window moved by a press on no control, a value list answered from
+// it, a click released outside the window, the window moved by a press on no control, a value list answered from
 // the keyboard, the About box from the Options menu closed by a press that
 // does nothing else, and a shutdown in the middle of a held drag.
 //   wine_editor_input DLL
@@ -120,6 +120,18 @@ DWORD WINAPI ChooseThirdItem(void*) {
   return 0;
 }
 
+// The user's hand after a press on a field's arrows: out of the window
+// below it within the 200 ms click wait, and released there.
+DWORD WINAPI ReleaseOutsideTheEditor(LPVOID) {
+  Sleep(60);
+  POINT p{173, 392};
+  ClientToScreen(editorWindow, &p);
+  SetCursorPos(p.x, p.y);
+  Sleep(20);
+  Send(MOUSEEVENTF_LEFTUP);
+  return 0;
+}
+
 // The user's hand during a window move: the mouse 40 right and 30 down, then released.
 DWORD WINAPI MoveTheHand(LPVOID) {
   Sleep(300);
@@ -181,6 +193,7 @@ int main(int argc, char** argv) {
   const HWND editor = FindWindowA("FX_PLUGIN", nullptr);
   Check(editor != nullptr, "command 6 opens the editor");
   if (editor == nullptr) return 1;
+  editorWindow = editor;
   PumpFor(300);
 
   // B2's channel button (the click also gives the editor the focus the wheel needs).
@@ -222,6 +235,20 @@ int main(int argc, char** argv) {
   PumpFor(200);
   Check(host.Word(kv::b4Freq) == 184, "a right press during the drag sets the default, 2k0");
 
+  // A press on B3 Width's upper arrow released outside the window within
+  // 200 ms is a click: one step up, 1.3 to 1.4, and no drag runs afterwards.
+  MoveTo(editor, 224, 327);
+  const HANDLE outside = CreateThread(nullptr, 0, ReleaseOutsideTheEditor, nullptr, 0, nullptr);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(400);
+  WaitForSingleObject(outside, 5000);
+  CloseHandle(outside);
+  const int32_t clicked = host.Word(kv::b3Width);
+  PumpFor(500);
+  std::printf("b3Width after the release outside: %d, 500 ms later: %d\n", static_cast<int>(clicked),
+              static_cast<int>(host.Word(kv::b3Width)));
+  Check(clicked == 13 && host.Word(kv::b3Width) == 13, "a press on a field's arrow released outside the window is a click");
+
   // A press on no control moves the window with the mouse until the release;
   // the window system's move loop runs inside the press, so another thread
   // plays the user's hand meanwhile.
@@ -251,7 +278,6 @@ int main(int argc, char** argv) {
   Check(popupCodes == 2, "the list sends codes 25 and 26 around it");
 
   // Options, About; a press on the graph closes the box and does nothing else.
-  editorWindow = editor;
   const int32_t rangeBefore = host.Word(kv::graphRange);
   const HANDLE about = CreateThread(nullptr, 0, OpenAboutAndPressTheGraph, nullptr, 0, nullptr);
   ClickAt(editor, 597, 146);
