@@ -122,6 +122,8 @@ void SoftPlatform::DeliverInput(const Input& input) {
     case InputKind::Post:
       PostMessage(input.relativeTo, input.message, input.wParam, input.lParam);
       return;
+    case InputKind::Host:
+      return;  // handed to the host hook, outside the lock
   }
 }
 
@@ -131,9 +133,19 @@ bool SoftPlatform::DeliverOneDueInput() {
     std::lock_guard<std::recursive_mutex> hold(objectLock_);
     if (inputs_.empty() || inputs_.front().time > clock_->NowLong()) return false;
     next = inputs_.front();
+    if (promptOpen_ && next.kind == InputKind::Host && next.tag > promptAnswerTag_) return false;
     inputs_.pop_front();
   }
-  DeliverInput(next);
+  if (next.kind != InputKind::Host) {
+    DeliverInput(next);
+    return true;
+  }
+  std::function<void(int)> hook;
+  {
+    std::lock_guard<std::mutex> hold(recordLock_);
+    hook = hostHook_;
+  }
+  if (hook) hook(next.tag);
   return true;
 }
 
