@@ -82,6 +82,13 @@ void Key(WORD key) {
 HWND editorWindow = nullptr;
 bool aboutWasOpen = false;
 
+// The cursor onto a client point of the editor, from the test's other threads.
+void CursorTo(int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(editorWindow, &p);
+  SetCursorPos(p.x, p.y);
+}
+
 // Waits up to 5 s for a visible window of the class ("#32768": an open popup menu).
 bool WaitForWindow(const char* className) {
   for (int i = 0; i < 100; ++i) {
@@ -102,9 +109,7 @@ DWORD WINAPI OpenAboutAndPressTheGraph(void*) {
   Key(VK_RETURN);
   aboutWasOpen = WaitForWindow("FX_PLUGIN_MSG") && FindWindowA("FX_PLUGIN_MSG", "About") != nullptr;
   Sleep(200);
-  POINT p{400, 100};
-  ClientToScreen(editorWindow, &p);
-  SetCursorPos(p.x, p.y);
+  CursorTo(400, 100);
   Sleep(100);
   Send(MOUSEEVENTF_LEFTDOWN);
   Send(MOUSEEVENTF_LEFTUP);
@@ -124,9 +129,7 @@ DWORD WINAPI ChooseThirdItem(void*) {
 // below it within the 200 ms click wait, and released there.
 DWORD WINAPI ReleaseOutsideTheEditor(LPVOID) {
   Sleep(60);
-  POINT p{173, 392};
-  ClientToScreen(editorWindow, &p);
-  SetCursorPos(p.x, p.y);
+  CursorTo(173, 392);
   Sleep(20);
   Send(MOUSEEVENTF_LEFTUP);
   return 0;
@@ -141,6 +144,16 @@ DWORD WINAPI MoveTheHand(LPVOID) {
   Sleep(300);
   Send(MOUSEEVENTF_LEFTUP);
   return 0;
+}
+
+// A left press whose release another thread plays (the user's hand), while
+// this thread pumps: the window thread is held inside the press meanwhile.
+void PressWithHand(LPTHREAD_START_ROUTINE hand, DWORD pumpMilliseconds) {
+  const HANDLE thread = CreateThread(nullptr, 0, hand, nullptr, 0, nullptr);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(pumpMilliseconds);
+  WaitForSingleObject(thread, 5000);
+  CloseHandle(thread);
 }
 
 struct Host {
@@ -238,11 +251,7 @@ int main(int argc, char** argv) {
   // A press on B3 Width's upper arrow released outside the window within
   // 200 ms is a click: one step up, 1.3 to 1.4, and no drag runs afterwards.
   MoveTo(editor, 224, 327);
-  const HANDLE outside = CreateThread(nullptr, 0, ReleaseOutsideTheEditor, nullptr, 0, nullptr);
-  Send(MOUSEEVENTF_LEFTDOWN);
-  PumpFor(400);
-  WaitForSingleObject(outside, 5000);
-  CloseHandle(outside);
+  PressWithHand(ReleaseOutsideTheEditor, 400);
   const int32_t clicked = host.Word(kv::b3Width);
   PumpFor(500);
   std::printf("b3Width after the release outside: %d, 500 ms later: %d\n", static_cast<int>(clicked),
@@ -255,11 +264,7 @@ int main(int argc, char** argv) {
   RECT before{};
   GetWindowRect(editor, &before);
   MoveTo(editor, 300, 10);
-  const HANDLE hand = CreateThread(nullptr, 0, MoveTheHand, nullptr, 0, nullptr);
-  Send(MOUSEEVENTF_LEFTDOWN);
-  PumpFor(1200);
-  WaitForSingleObject(hand, 5000);
-  CloseHandle(hand);
+  PressWithHand(MoveTheHand, 1200);
   RECT after{};
   GetWindowRect(editor, &after);
   std::printf("the window moved by %ld, %ld\n", after.left - before.left, after.top - before.top);
