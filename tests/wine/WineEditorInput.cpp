@@ -80,6 +80,7 @@ void Key(WORD key) {
 }
 
 HWND editorWindow = nullptr;
+DWORD windowThread = 0;  // the editor's, which is this program's main thread
 bool aboutWasOpen = false;
 
 // The cursor onto a client point of the editor, from the test's other threads.
@@ -125,10 +126,13 @@ DWORD WINAPI ChooseThirdItem(void*) {
   return 0;
 }
 
-// The user's hand after a press on a field's arrows: out of the window
-// below it within the 200 ms click wait, and released there.
+// The user's hand after a press on a field's arrows: once the editor holds
+// the mouse for its 200 ms click wait (100 ms at most), out of the window
+// below it, and released there.
 DWORD WINAPI ReleaseOutsideTheEditor(LPVOID) {
-  Sleep(60);
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  for (int i = 0; i < 20 && !(GetGUIThreadInfo(windowThread, &gui) && gui.hwndCapture == editorWindow); ++i) Sleep(5);
   CursorTo(173, 392);
   Sleep(20);
   Send(MOUSEEVENTF_LEFTUP);
@@ -207,6 +211,7 @@ int main(int argc, char** argv) {
   Check(editor != nullptr, "command 6 opens the editor");
   if (editor == nullptr) return 1;
   editorWindow = editor;
+  windowThread = GetCurrentThreadId();
   PumpFor(300);
 
   // B2's channel button (the click also gives the editor the focus the wheel needs).
