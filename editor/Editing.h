@@ -48,7 +48,8 @@ void ResetTrim(Editor& e);
 void WheelTrim(Editor& e, int delta);
 
 // --- Band markers in the graph (MarkerDrags) ------------------------------------------
-// The first band 1..7 whose marker the mouse position hits, or 0.
+// The first band 1..7 whose marker the graph draws and the mouse position
+// hits, or 0.
 int MarkerAt(Editor& e);
 void StartMarkerDrag(Editor& e, int band);
 void MoveMarker(Editor& e);

@@ -23,13 +23,19 @@ int MiddleRow(const LayoutRect& r) { return r.top + (r.bottom - r.top) / 2; }
 
 int32_t Clamped(const EditState& s, int32_t v) { return std::clamp(v, s.minimum.load(), s.maximum.load()); }
 
-// Waits for the press's release for at most 200 ms. Other input meanwhile is
-// swallowed; everything else the thread receives still reaches its destination.
-bool ReleasedWithinClick(Platform& p) {
+// Waits for the press's release for at most 200 ms, wherever the cursor has
+// gone meanwhile: a release outside the window is a click too, not a drag
+// for a button that is already up. Other input meanwhile is swallowed;
+// everything else the thread receives still reaches its destination.
+bool ReleasedWithinClick(Editor& e) {
+  Platform& p = e.Platform();
   ModalWait wait;
   wait.timeoutMs = kClickMilliseconds;
   wait.ends = [](const QueuedMessage& m) { return m.message == kMsgLeftButtonUp; };
-  return RunModalWait(p, wait);
+  p.CaptureMouse(e.window);
+  const bool released = RunModalWait(p, wait);
+  p.ReleaseMouseCapture();
+  return released;
 }
 
 void StartFieldDrag(Editor& e, const LayoutRect& field) {
@@ -72,7 +78,7 @@ void PressValueField(Editor& e, int p) {
   }
   s.editSlot = e.editorSlot.load();
   const bool upper = s.mouseY < MiddleRow(field);
-  if (!ReleasedWithinClick(e.Platform())) {
+  if (!ReleasedWithinClick(e)) {
     StartFieldDrag(e, field);
     return;
   }

@@ -27,7 +27,7 @@ int MarkerAt(Editor& e) {
   int found = 0;
   for (int band = 1; band <= 7 && found == 0; ++band) {
     const HandleRect& r = d.handleRect[band];
-    if (e.HitTest({r.left, r.top, r.right, r.bottom})) found = band;
+    if (MarkerDrawnAtRow(d.handleY[band]) && e.HitTest({r.left, r.top, r.right, r.bottom})) found = band;
   }
   e.Unlock();
   return found;

@@ -171,6 +171,10 @@ void OnMouseMove(Editor& e, std::intptr_t l) {
 }
 
 void OnMouseWheel(Editor& e, std::uintptr_t w) {
+  // A drag in progress owns the mouse until its release: a wheel turn
+  // meanwhile would start a second gesture (the window move would take the
+  // release, and the drag would never end).
+  if (e.edit.gesture != Gesture::None) return;
   const int delta = WheelDelta(w);
   if (e.HitTest(LayoutOf(Control::TrimSlider))) {
     WheelTrim(e, delta);

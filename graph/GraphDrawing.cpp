@@ -1,5 +1,7 @@
 #include "graph/GraphDrawing.h"
 
+#include "params/DerivedValues.h"
+
 namespace kv {
 
 using namespace platform;
@@ -27,7 +29,7 @@ void DrawColumn(const GraphTools& t, ContextHandle dc, int x, int mode, double t
 
 // Four corner brackets of the square around (x, y), three pixels a stroke.
 void DrawMarker(const GraphTools& t, ContextHandle dc, int x, int y) {
-  if (y - 5 > kBottom - 3 || y + 5 < kTop + 3) return;
+  if (!MarkerDrawnAtRow(y)) return;
   auto bracket = [&](int cx, int cy, int dx, int dy) {
     t.platform.MoveTo(dc, cx, cy);
     t.platform.LineTo(dc, cx + 3 * dx, cy);

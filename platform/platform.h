@@ -331,6 +331,10 @@ class Platform {
   virtual void ConfineCursor(const Rect* rect) = 0;
   // The key's state at this moment, not at the time of the current message.
   virtual bool AsyncKeyDown(int virtualKey) = 0;
+  // Mouse messages go to window wherever the cursor is, positions in its
+  // client coordinates, until the capture is released.
+  virtual void CaptureMouse(WindowHandle window) = 0;
+  virtual void ReleaseMouseCapture() = 0;
 
   // --- System -------------------------------------------------------------------
   virtual Size ScreenSize() = 0;

@@ -1,5 +1,6 @@
 #include "platform/soft/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -136,12 +137,6 @@ bool PlayInputScript(SoftPlatform& desktop, WindowHandle window, const std::vect
                      ScriptHost& host, ScriptError& error) {
   desktop.RequireAnswers(true);
   uint64_t time = desktop.ClockTime();
-  struct Action {
-    uint64_t time;
-    const ScriptLine* line;
-    bool done = false;
-  };
-  std::vector<Action> actions;
   for (const ScriptLine& line : lines) {
     switch (line.kind) {
       case ScriptLine::Kind::Input:
@@ -153,55 +148,42 @@ bool PlayInputScript(SoftPlatform& desktop, WindowHandle window, const std::vect
         break;
       case ScriptLine::Kind::Wait: time += line.waitMs; break;
       case ScriptLine::Kind::Answer: desktop.QueueAnswer(line.answer); break;
-      case ScriptLine::Kind::Host: actions.push_back({time, &line}); break;
+      case ScriptLine::Kind::Host: {
+        Input action;
+        action.kind = InputKind::Host;
+        action.time = time;
+        action.tag = line.number;
+        desktop.QueueInput(action);
+        break;
+      }
     }
   }
   bool failed = false;
-  auto perform = [&](Action& action) {
-    action.done = true;
+  desktop.SetHostHook([&](int number) {
+    const auto line = std::lower_bound(lines.begin(), lines.end(), number,
+                                       [](const ScriptLine& l, int n) { return l.number < n; });
     std::string reason;
-    if (failed || host.Perform(action.line->verb, action.line->argument, reason)) return;
-    error = {action.line->number, reason};
+    if (failed || line == lines.end() || host.Perform(line->verb, line->argument, reason)) return;
+    error = {number, reason};
     failed = true;
-  };
-  // While a menu or dialog is open, the host lines due before its answer are done.
-  desktop.SetPromptHook([&](int answerLine, bool idle) {
-    for (Action& action : actions)
-      if (!action.done && (idle || action.time <= desktop.ClockTime()) && action.line->number < answerLine)
-        perform(action);
   });
-  auto runUntil = [&](uint64_t until) {
-    const uint64_t now = desktop.ClockTime();
-    desktop.RunFor(until > now ? static_cast<uint32_t>(until - now) : 0);
-    if (failed) return false;
-    SoftPlatform::Unanswered prompt;
-    if (!desktop.TakeUnanswered(prompt)) return true;
+  const uint64_t now = desktop.ClockTime();
+  desktop.RunFor(time > now ? static_cast<uint32_t>(time - now) : 0);
+  desktop.SetHostHook(nullptr);
+  if (failed) return false;
+  SoftPlatform::Unanswered prompt;
+  if (desktop.TakeUnanswered(prompt)) {
     error = {prompt.tag, !prompt.problem.empty() ? prompt.problem
                                                  : "a " + prompt.kind + " came with no answer queued (" +
                                                        prompt.detail + ")"};
     return false;
-  };
-  bool played = true;
-  for (Action& action : actions) {
-    if (action.done) continue;
-    if (!runUntil(action.time)) {
-      played = false;
-      break;
-    }
-    if (!action.done) perform(action);
-    if (failed) {
-      played = false;
-      break;
-    }
   }
-  played = played && runUntil(time);
-  desktop.SetPromptHook(nullptr);
   SoftPlatform::Answer left;
-  if (played && desktop.TakeLeftoverAnswer(left)) {
+  if (desktop.TakeLeftoverAnswer(left)) {
     error = {left.tag, "no " + left.kind + " came for this answer"};
-    played = false;
+    return false;
   }
-  return played;
+  return true;
 }
 
 }  // namespace kv::platform

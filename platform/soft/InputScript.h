@@ -9,15 +9,17 @@
 //   set NAME=TEXT, transport 0|1, snapshot FILE.png, expect NAME=TEXT
 //                    actions of the host, which the player hands to its host
 //
-// Input lines are laid out on the clock before anything is played, so a
-// press that waits for its release sees the release the script gives it.
-// Host actions happen when the clock has reached their time and the window
-// thread is free again, or, while a menu or dialog is open, before it takes
-// its answer when they come before the answer line (a snapshot then shows
-// the open menu). Answers go to the prompts of their kind in order; input
-// given at the instant a menu opens (the release of the press that opened
-// it) goes to the menu. A prompt without an answer, or an answer no prompt
-// took, fails the script.
+// Every line is laid out on the clock before anything is played, so a press
+// that waits for its release sees the release the script gives it, and every
+// line acts in the order written. A host line acts when the input before it
+// has arrived and the window thread looks for input again: in the host's
+// message loop, or inside the module's own wait (a click's, the About
+// box's); while a menu or dialog is open, only a host line before the answer
+// it takes (a snapshot then shows the open menu), the later ones and the
+// input behind them waiting until it closes. Answers go to the prompts of
+// their kind in order; input given at the instant a menu opens (the release
+// of the press that opened it) goes to the menu. A prompt without an
+// answer, or an answer no prompt took, fails the script.
 #pragma once
 
 #include <string>

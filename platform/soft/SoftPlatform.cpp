@@ -84,19 +84,7 @@ bool SoftPlatform::WaitForMessage(uint32_t timeoutMs) {
   // user is left to send anything.
   const bool forever = timeoutMs == kWaitForever;
   const uint64_t deadline = forever ? SoftClock::kNever : clock_->NowLong() + timeoutMs;
-  if (clock_->OnDriverThread() && forever) {
-    // A box of the module's own waits for the user: the host's lines due
-    // meanwhile are done, before the input that ends the wait is handled.
-    RunPromptHook(std::numeric_limits<int>::max(), false);
-    if (AdvanceTo(deadline, Pace::WaitForMessage)) {
-      RunPromptHook(std::numeric_limits<int>::max(), false);
-      return true;
-    }
-    // Nothing will ever arrive: the host's lines left are all that can happen.
-    RunPromptHook(std::numeric_limits<int>::max(), true);
-    return HasQueuedMessage();
-  }
-  if (clock_->OnDriverThread()) return AdvanceTo(deadline, Pace::WaitForMessage);
+  if (clock_->OnDriverThread()) return AdvanceTo(deadline, Pace::WaitForMessage) || HasQueuedMessage();
   if (forever && !InputPending()) return false;
   while (clock_->NowLong() < deadline) {
     clock_->Sleep(1);
@@ -154,6 +142,10 @@ int SoftPlatform::DispatchPendingMessages() {
     }
     DispatchTakenMessage(message);
     ++delivered;
+    // On the virtual clock, a thread the message woke (the drag thread at a
+    // drag's start) does its part of this instant before the next message
+    // or input comes, so every run interleaves the same way.
+    if (clock_->OnDriverThread()) clock_->WaitUntilQuiet();
     if (message.message != kMsgPaint) continue;
     // A procedure that does not validate its window would be asked forever.
     std::lock_guard<std::recursive_mutex> hold(objectLock_);
@@ -223,18 +215,14 @@ void SoftPlatform::RecordUnanswered(const Unanswered& prompt) {
   unanswered_ = true;
 }
 
-void SoftPlatform::SetPromptHook(std::function<void(int, bool)> hook) {
+void SoftPlatform::SetPromptHook(std::function<void()> hook) {
   std::lock_guard<std::mutex> hold(recordLock_);
   promptHook_ = std::move(hook);
 }
 
-void SoftPlatform::RunPromptHook(int answerTag, bool idle) {
-  std::function<void(int, bool)> hook;
-  {
-    std::lock_guard<std::mutex> hold(recordLock_);
-    hook = promptHook_;
-  }
-  if (hook) hook(answerTag, idle);
+void SoftPlatform::SetHostHook(std::function<void(int)> hook) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  hostHook_ = std::move(hook);
 }
 
 void SoftPlatform::OpenPrompt(const char* kind) {
@@ -250,9 +238,15 @@ void SoftPlatform::OpenPrompt(const char* kind) {
   {
     std::lock_guard<std::recursive_mutex> hold(objectLock_);
     promptOpen_ = true;
+    promptAnswerTag_ = answerTag;
   }
   DeliverDueInput();
-  RunPromptHook(answerTag, false);
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> hold(recordLock_);
+    hook = promptHook_;
+  }
+  if (hook) hook();
   DeliverDueInput();
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   promptOpen_ = false;

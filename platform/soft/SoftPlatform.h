@@ -40,8 +40,9 @@ class SoftPlatform : public Platform {
     uint64_t order = 0;
   };
   // What the user does, as the window system receives it; Post is a message
-  // that something else (a timer, another program) posts at that time.
-  enum class InputKind { Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Post };
+  // that something else (a timer, another program) posts at that time; Host
+  // is something the host does then, handed by its tag to the host hook.
+  enum class InputKind { Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Post, Host };
   enum MouseButton { kLeftButton, kRightButton };
   struct Input {
     InputKind kind = InputKind::Move;
@@ -197,6 +198,8 @@ class SoftPlatform : public Platform {
   void SetCursorPosition(Point screen) override;
   void ConfineCursor(const Rect* rect) override;
   bool AsyncKeyDown(int virtualKey) override;
+  void CaptureMouse(WindowHandle window) override;
+  void ReleaseMouseCapture() override;
 
   Size ScreenSize() override;
   int ModuleFileName(char* buffer, int size) override;
@@ -266,13 +269,16 @@ class SoftPlatform : public Platform {
   void SetAnswerer(Answerer* answerer);
   // Answers are taken in the order queued, each by the next prompt of its kind.
   void QueueAnswer(const Answer& answer);
+  // Called on the window thread with the tag of each Host input as it comes
+  // due, in its place among the other input: in the host's message loop and
+  // in the module's own waits for input (the click wait, the About box), as
+  // a host's message would be; while a menu or dialog is open, only for a
+  // tag before that of the answer it takes (a snapshot then shows the open
+  // menu), the rest waiting with the input behind it until the prompt closes.
+  void SetHostHook(std::function<void(int tag)> hook);
   // Called on the window thread when a menu or dialog has opened, before it
-  // takes its answer, with the tag of that answer (INT_MAX: none queued),
-  // and while the module's own box waits for input without a time limit
-  // (INT_MAX): the script player does the host lines due meanwhile that
-  // come before the answer (a snapshot then shows the open menu or box).
-  // idle: no input is left to come, so the lines still ahead are due too.
-  void SetPromptHook(std::function<void(int answerTag, bool idle)> hook);
+  // takes its answer: what the host does meanwhile.
+  void SetPromptHook(std::function<void()> hook);
   // While answers are required, a prompt with no answer queued is recorded
   // here (the first one) and dismissed.
   void RequireAnswers(bool on);
@@ -294,6 +300,8 @@ class SoftPlatform : public Platform {
   int CursorDisplayCount() const;
   // false while the cursor is free.
   bool CursorConfinement(Rect& rect) const;
+  // The window that captured the mouse, 0 for none.
+  WindowHandle MouseCapture() const;
   bool DescribeCursor(CursorHandle cursor, SoftCursorImage& image) const;
 
  private:
@@ -308,6 +316,8 @@ class SoftPlatform : public Platform {
   Point Clamped(Point p) const;
   BoundProcedure ProcedureOf(WindowHandle window) const;
   WindowHandle WindowAt(Point screen) const;
+  // Where a mouse message goes: the capturing window, else the one under the cursor.
+  WindowHandle MouseTarget() const;
   uint32_t MouseKeyBits() const;
   bool HasQueuedMessage() const;
   // The next answer of a kind. When there is none while answers are
@@ -318,7 +328,6 @@ class SoftPlatform : public Platform {
   // Runs the prompt hook, then delivers the input due now into the prompt:
   // what the user does while a menu is open does not reach the windows.
   void OpenPrompt(const char* kind);
-  void RunPromptHook(int answerTag, bool idle);
   bool ChooseFile(WindowHandle owner, FileDialog& dialog, bool save);
   // The script's answer to an open menu.
   void TakeMenuAnswer(ShownMenu& shown);
@@ -351,7 +360,8 @@ class SoftPlatform : public Platform {
   std::vector<ShownMenu> menus_;
   std::vector<ShownDialog> dialogs_;
   std::vector<OpenedDocument> documents_;
-  std::function<void(int, bool)> promptHook_;
+  std::function<void()> promptHook_;
+  std::function<void(int)> hostHook_;
   Answerer* answerer_ = nullptr;
 
   // Everything below is guarded by objectLock_.
@@ -368,6 +378,7 @@ class SoftPlatform : public Platform {
   HandleTable<SoftWorker, SoftKind::Thread, 16> threads_;
   HandleTable<ShownMenu, SoftKind::Menu, 8> menuTable_;  // menus being built
   bool promptOpen_ = false;  // input goes to the open menu or dialog
+  int promptAnswerTag_ = 0;  // host input after the open prompt's answer waits
   uint64_t stacking_ = 0;    // windows made later lie on top
   Handle stockPen_ = 0, stockFont_ = 0, stockBitmap_ = 0, arrowCursor_ = 0;
   std::deque<QueuedMessage> queue_;
@@ -375,6 +386,7 @@ class SoftPlatform : public Platform {
   WindowHandle focus_ = 0;
   Point cursor_;
   bool confined_ = false;
+  WindowHandle capture_ = 0;  // takes the mouse messages wherever the cursor is
   Rect confinement_;
   int cursorCount_ = 0;
   CursorHandle currentCursor_ = 0;

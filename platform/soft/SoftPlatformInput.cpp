@@ -46,6 +46,10 @@ WindowHandle SoftPlatform::WindowAt(Point screen) const {
   return found;
 }
 
+WindowHandle SoftPlatform::MouseTarget() const {
+  return windows_.Find(capture_) != nullptr ? capture_ : WindowAt(cursor_);
+}
+
 uint32_t SoftPlatform::MouseKeyBits() const {
   return (keys_[kVirtualKeyLeftButton] ? kMouseLeftBit : 0) | (keys_[kVirtualKeyRightButton] ? kMouseRightBit : 0) |
          (keys_[kVirtualKeyShift] ? kMouseShiftBit : 0) | (keys_[kVirtualKeyControl] ? kMouseControlBit : 0);
@@ -84,7 +88,7 @@ void SoftPlatform::DeliverInput(const Input& input) {
                      cursor_.y - moveGrip_.y + height};
         return;
       }
-      const WindowHandle under = WindowAt(cursor_);
+      const WindowHandle under = MouseTarget();
       post(under, kMsgMouseMove, MouseKeyBits(), client(under));
       return;
     }
@@ -99,7 +103,7 @@ void SoftPlatform::DeliverInput(const Input& input) {
       }
       const uint32_t message = left ? (down ? kMsgLeftButtonDown : kMsgLeftButtonUp)
                                     : (down ? kMsgRightButtonDown : kMsgRightButtonUp);
-      const WindowHandle under = WindowAt(cursor_);
+      const WindowHandle under = MouseTarget();
       post(under, message, MouseKeyBits(), client(under));
       return;
     }
@@ -118,6 +122,8 @@ void SoftPlatform::DeliverInput(const Input& input) {
     case InputKind::Post:
       PostMessage(input.relativeTo, input.message, input.wParam, input.lParam);
       return;
+    case InputKind::Host:
+      return;  // handed to the host hook, outside the lock
   }
 }
 
@@ -127,9 +133,19 @@ bool SoftPlatform::DeliverOneDueInput() {
     std::lock_guard<std::recursive_mutex> hold(objectLock_);
     if (inputs_.empty() || inputs_.front().time > clock_->NowLong()) return false;
     next = inputs_.front();
+    if (promptOpen_ && next.kind == InputKind::Host && next.tag > promptAnswerTag_) return false;
     inputs_.pop_front();
   }
-  DeliverInput(next);
+  if (next.kind != InputKind::Host) {
+    DeliverInput(next);
+    return true;
+  }
+  std::function<void(int)> hook;
+  {
+    std::lock_guard<std::mutex> hold(recordLock_);
+    hook = hostHook_;
+  }
+  if (hook) hook(next.tag);
   return true;
 }
 

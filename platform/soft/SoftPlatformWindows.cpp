@@ -111,6 +111,7 @@ void SoftPlatform::DestroyWindow(WindowHandle window) {
                queue_.end());
   if (focus_ == window) focus_ = 0;
   if (moving_ == window) moving_ = 0;
+  if (capture_ == window) capture_ = 0;
 }
 
 void SoftPlatform::ShowWindow(WindowHandle window, bool show) {
@@ -292,6 +293,21 @@ void SoftPlatform::ConfineCursor(const Rect* rect) {
                     std::min(rect->right, screen_.width), std::min(rect->bottom, screen_.height)};
     cursor_ = Clamped(cursor_);
   }
+}
+
+void SoftPlatform::CaptureMouse(WindowHandle window) {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  if (windows_.Find(window) != nullptr) capture_ = window;
+}
+
+void SoftPlatform::ReleaseMouseCapture() {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  capture_ = 0;
+}
+
+WindowHandle SoftPlatform::MouseCapture() const {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  return capture_;
 }
 
 bool SoftPlatform::AsyncKeyDown(int virtualKey) {

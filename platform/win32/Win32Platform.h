@@ -91,6 +91,8 @@ class Win32Platform : public Platform {
   void SetCursorPosition(Point screen) override;
   void ConfineCursor(const Rect* rect) override;
   bool AsyncKeyDown(int virtualKey) override;
+  void CaptureMouse(WindowHandle window) override;
+  void ReleaseMouseCapture() override;
 
   Size ScreenSize() override;
   int ModuleFileName(char* buffer, int size) override;

@@ -178,6 +178,10 @@ bool Win32Platform::AsyncKeyDown(int virtualKey) {
   return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
 }
 
+void Win32Platform::CaptureMouse(WindowHandle window) { SetCapture(reinterpret_cast<HWND>(window)); }
+
+void Win32Platform::ReleaseMouseCapture() { ReleaseCapture(); }
+
 Size Win32Platform::ScreenSize() {
   return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }

@@ -130,6 +130,96 @@ TEST(WidthDrag, ARightPressResetsAndEndsIt) {
   EXPECT_EQ(e.LiveText("b4Width"), "1.3");
 }
 
+// A width drag's steps fall at fixed instants of the virtual clock, however
+// the threads are scheduled: the first sample 20 ms after the press still
+// finds the cursor on the marker, the cursor 5 rows above it from then on
+// starts a step at 100 ms and every 200 ms after, and each step lands 120 ms
+// after it started. A step still sleeping when the button comes up is
+// dropped, so the word depends only on the release's instant.
+TEST(WidthDrag, EveryRunGivesTheSameWords) {
+  struct Case {
+    int releaseMs;
+    int steps;
+  } cases[] = {{130, 0}, {150, 0}, {210, 0}, {230, 1}, {330, 1}, {350, 1}, {410, 1},
+               {430, 2}, {550, 2}, {580, 2}, {610, 2}, {630, 3}};
+  for (const Case& c : cases)
+    for (int run = 0; run < 4; ++run) {
+      ScriptedEditor e({"b4Mode=LR"});
+      const Marker m = MarkerOf(e, 4);
+      ASSERT_EQ(e.Play("key ctrl down\n" + Press(m) + MoveTo(m.x, m.y - 5) + "wait " +
+                       std::to_string(c.releaseMs) + "\nup left\nwait 500"),
+                "");
+      EXPECT_EQ(e.LiveText("b4Width"), At("b4Width", 12 + c.steps)) << "released at " << c.releaseMs << " ms, run " << run;
+    }
+}
+
+// A wheel turn while a drag is held starts nothing else (over the graph it
+// would start the window move, which takes the release): the release still
+// ends the drag, frees the cursor and leaves the window in place, the word
+// stays as the release left it, and the next click reaches its control.
+TEST(HeldDrag, AWheelTurnLeavesTheReleaseToTheDrag) {
+  struct Case {
+    const char* name;
+    std::string held;  // the press and what follows until the wheel turns
+    const char* word;
+  } cases[] = {
+      {"width drag", "key ctrl down\nmove 380 108\ndown left\nmove 380 95\nwait 300\n", "b4Width"},
+      {"gain drag", "move 380 108\ndown left\nmove 380 96\n", "b4Gain"},
+      {"frequency drag", "key shift down\nmove 380 108\ndown left\nmove 333 108\n", "b4Freq"},
+      {"field drag", "move 280 290\ndown left\nwait 300\nmove 309 298\nwait 100\n", "b4Freq"},
+      {"trim drag", "move 579 285\ndown left\nmove 579 275\n", "trim"},
+  };
+  for (const Case& c : cases) {
+    ScriptedEditor e({"b4Mode=LR"});
+    SoftPlatform& desktop = e.host.desktop();
+    const platform::Rect before = desktop.WindowScreenRect(e.host.module().editor.window);
+    ASSERT_EQ(e.Play(c.held + "wheel 1\nwheel -1\nup left\nkey ctrl up\nkey shift up"), "") << c.name;
+    const std::string released = e.LiveText(c.word);
+    platform::Rect confined;
+    EXPECT_FALSE(desktop.CursorConfinement(confined)) << c.name;
+    EXPECT_EQ(e.host.module().editor.edit.gesture.load(), Gesture::None) << c.name;
+    ASSERT_EQ(e.Play("wait 1000\nmove 380 60\nwait 1000\nclick left 140 220"), "") << c.name;
+    EXPECT_EQ(e.LiveText(c.word), released) << c.name;
+    EXPECT_EQ(e.LiveText("b2Mode"), "LR") << c.name << ": the next click reaches band 2's button";
+    const platform::Rect after = desktop.WindowScreenRect(e.host.module().editor.window);
+    EXPECT_EQ(after.left, before.left) << c.name;
+    EXPECT_EQ(after.top, before.top) << c.name;
+  }
+}
+
+// Only a marker the graph draws takes a press: one more than 5 rows outside
+// the graph leaves the press to the field under it (an arrow steps it, the
+// left half opens its list), and one partly drawn at the graph's edge still
+// takes it.
+TEST(MarkerDrag, OnlyADrawnMarkerTakesAPress) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> settings;
+    int band;
+    int column, row;  // of the press: from the marker's column, and the row
+    const char* answer;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"band 4 under B5 Gain's upper arrow", {"b4Mode=LR", "b4Gain=-11.50"}, 4, 0, 243, "",
+       {"b5Gain=0.25", "b4Gain=-11.50"}},
+      {"band 3 under B4 Width's left half", {"b3Mode=LR", "b3Gain=-18.00"}, 3, 5, 327, "menu none\n",
+       {"b4Width=1.3", "b3Gain=-18.00"}},
+      {"band 4 at the graph's top, brackets cut", {"b4Mode=LR", "b4Gain=6.00"}, 4, 0, 36, "", {"b4Gain=0.00"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedEditor e(c.settings);
+    const Marker m = MarkerOf(e, c.band);
+    ASSERT_EQ(e.Play(std::string(c.answer) + MoveTo(m.x + c.column, c.row) + "down left\n" + MoveTo(m.x, 108) +
+                     "up left"),
+              "")
+        << c.name;
+    for (const std::string& word : c.expected) {
+      const std::string name = word.substr(0, word.find('='));
+      EXPECT_EQ(name + "=" + e.LiveText(name), word) << c.name;
+    }
+  }
+}
+
 // Twenty drags, each held 100 ms away from its origin: two steps of -4 each
 // time. A wake-up lost between a drag's end and the next start would cost a
 // drag its steps.
@@ -207,6 +297,23 @@ TEST(ClickWait, SwallowsOnlyInput) {
   EXPECT_EQ(e.LiveText("b2Gain"), "0.25");  // still a click
   EXPECT_EQ(seen, std::vector<uint32_t>{kPrivate});
   EXPECT_TRUE(desktop.QuitRequested());
+}
+
+// A press in a field's right half released outside the window within the
+// 200 ms wait is a click: no drag starts, nothing runs by itself afterwards.
+TEST(ClickWait, AReleaseOutsideTheWindowIsAClick) {
+  ScriptedEditor e({"b3Mode=LR"});
+  SoftPlatform& desktop = e.host.desktop();
+  ASSERT_EQ(e.Play("move 224 327\ndown left\nmove 173 392\nup left\nwait 300"), "");
+  EXPECT_EQ(e.LiveText("b3Width"), "1.4");
+  ASSERT_EQ(e.Play("move 300 60\nwait 500"), "");
+  EXPECT_EQ(e.LiveText("b3Width"), "1.4");
+  EXPECT_EQ(e.host.module().editor.edit.gesture.load(), Gesture::None);
+  platform::Rect confined;
+  EXPECT_FALSE(desktop.CursorConfinement(confined));
+  EXPECT_EQ(desktop.CurrentCursor(), desktop.ArrowCursor());
+  EXPECT_EQ(desktop.MouseCapture(), 0u);  // the wait's capture ends with it
+  EXPECT_EQ(e.host.codes, std::vector<uint32_t>{23});
 }
 
 TEST(WindowMove, APressOnNothingDragsTheWindow) {

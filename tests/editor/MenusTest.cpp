@@ -94,7 +94,7 @@ TEST(Menus, AnAssignmentRemovedWhileTheListIsOpenIsNotShown) {
   ThreeAssignments editor;
   SoftPlatform& desktop = editor.host.desktop();
   desktop.QueueAnswer({"menu", "3", 0});
-  desktop.SetPromptHook([&](int, bool) { editor.host.Command(9, editor.third, 40); });
+  desktop.SetPromptHook([&] { editor.host.Command(9, editor.third, 40); });
   desktop.PostMessage(editor.host.module().editor.window, platform::kMsgLeftButtonDown, 0,
                       platform::PackPosition({570, 185}));
   desktop.RunFor(10);
@@ -111,7 +111,7 @@ TEST(Menus, AValueChosenAfterTheEditorSwitchedAssignmentIsDropped) {
   const int32_t second = editor.host.Create(25);  // now shown
   SoftPlatform& desktop = editor.host.desktop();
   desktop.QueueAnswer({"menu", "70", 0});
-  desktop.SetPromptHook([&](int, bool) { editor.host.Command(15, 0, 0); });  // channel 0: the first
+  desktop.SetPromptHook([&] { editor.host.Command(15, 0, 0); });  // channel 0: the first
   desktop.PostMessage(editor.host.module().editor.window, platform::kMsgLeftButtonDown, 0,
                       platform::PackPosition({100, 290}));
   desktop.RunFor(10);
@@ -139,7 +139,7 @@ TEST(Menus, MouseMessagesLeftWhenAMenuClosesAreRemovedButNotTheWheelOrOthers) {
   SoftPlatform& desktop = editor.host.desktop();
   const auto host = static_cast<platform::WindowHandle>(editor.host.record().hostWindow);
   // What the user and the host do while the B2 Freq list is open.
-  desktop.SetPromptHook([&](int, bool) {
+  desktop.SetPromptHook([&] {
     desktop.PostMessage(window, platform::kMsgLeftButtonDown, 0, platform::PackPosition({400, 100}));  // the graph
     desktop.PostMessage(window, platform::kMsgRightButtonDown, 0, platform::PackPosition({400, 300}));
     desktop.PostMessage(window, platform::kMsgMouseWheel, 120u << 16, 0);

@@ -3,7 +3,7 @@
 // the settings chunk the module writes for the host: a click on a band
 // button, a wheel turn on a field, a marker drag, a held field drag whose
 // steps reach the host window from the drag thread, a right press during
-// it, the window moved by a press on no control, a value list answered from
+// it, a click released outside the window, the window moved by a press on no control, a value list answered from
 // the keyboard, the About box from the Options menu closed by a press that
 // does nothing else, and a shutdown in the middle of a held drag.
 //   wine_editor_input DLL
@@ -80,7 +80,15 @@ void Key(WORD key) {
 }
 
 HWND editorWindow = nullptr;
+DWORD windowThread = 0;  // the editor's, which is this program's main thread
 bool aboutWasOpen = false;
+
+// The cursor onto a client point of the editor, from the test's other threads.
+void CursorTo(int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(editorWindow, &p);
+  SetCursorPos(p.x, p.y);
+}
 
 // Waits up to 5 s for a visible window of the class ("#32768": an open popup menu).
 bool WaitForWindow(const char* className) {
@@ -102,9 +110,7 @@ DWORD WINAPI OpenAboutAndPressTheGraph(void*) {
   Key(VK_RETURN);
   aboutWasOpen = WaitForWindow("FX_PLUGIN_MSG") && FindWindowA("FX_PLUGIN_MSG", "About") != nullptr;
   Sleep(200);
-  POINT p{400, 100};
-  ClientToScreen(editorWindow, &p);
-  SetCursorPos(p.x, p.y);
+  CursorTo(400, 100);
   Sleep(100);
   Send(MOUSEEVENTF_LEFTDOWN);
   Send(MOUSEEVENTF_LEFTUP);
@@ -120,6 +126,19 @@ DWORD WINAPI ChooseThirdItem(void*) {
   return 0;
 }
 
+// The user's hand after a press on a field's arrows: once the editor holds
+// the mouse for its 200 ms click wait (100 ms at most), out of the window
+// below it, and released there.
+DWORD WINAPI ReleaseOutsideTheEditor(LPVOID) {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  for (int i = 0; i < 20 && !(GetGUIThreadInfo(windowThread, &gui) && gui.hwndCapture == editorWindow); ++i) Sleep(5);
+  CursorTo(173, 392);
+  Sleep(20);
+  Send(MOUSEEVENTF_LEFTUP);
+  return 0;
+}
+
 // The user's hand during a window move: the mouse 40 right and 30 down, then released.
 DWORD WINAPI MoveTheHand(LPVOID) {
   Sleep(300);
@@ -129,6 +148,16 @@ DWORD WINAPI MoveTheHand(LPVOID) {
   Sleep(300);
   Send(MOUSEEVENTF_LEFTUP);
   return 0;
+}
+
+// A left press whose release another thread plays (the user's hand), while
+// this thread pumps: the window thread is held inside the press meanwhile.
+void PressWithHand(LPTHREAD_START_ROUTINE hand, DWORD pumpMilliseconds) {
+  const HANDLE thread = CreateThread(nullptr, 0, hand, nullptr, 0, nullptr);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(pumpMilliseconds);
+  WaitForSingleObject(thread, 5000);
+  CloseHandle(thread);
 }
 
 struct Host {
@@ -181,6 +210,8 @@ int main(int argc, char** argv) {
   const HWND editor = FindWindowA("FX_PLUGIN", nullptr);
   Check(editor != nullptr, "command 6 opens the editor");
   if (editor == nullptr) return 1;
+  editorWindow = editor;
+  windowThread = GetCurrentThreadId();
   PumpFor(300);
 
   // B2's channel button (the click also gives the editor the focus the wheel needs).
@@ -222,17 +253,23 @@ int main(int argc, char** argv) {
   PumpFor(200);
   Check(host.Word(kv::b4Freq) == 184, "a right press during the drag sets the default, 2k0");
 
+  // A press on B3 Width's upper arrow released outside the window within
+  // 200 ms is a click: one step up, 1.3 to 1.4, and no drag runs afterwards.
+  MoveTo(editor, 224, 327);
+  PressWithHand(ReleaseOutsideTheEditor, 400);
+  const int32_t clicked = host.Word(kv::b3Width);
+  PumpFor(500);
+  std::printf("b3Width after the release outside: %d, 500 ms later: %d\n", static_cast<int>(clicked),
+              static_cast<int>(host.Word(kv::b3Width)));
+  Check(clicked == 13 && host.Word(kv::b3Width) == 13, "a press on a field's arrow released outside the window is a click");
+
   // A press on no control moves the window with the mouse until the release;
   // the window system's move loop runs inside the press, so another thread
   // plays the user's hand meanwhile.
   RECT before{};
   GetWindowRect(editor, &before);
   MoveTo(editor, 300, 10);
-  const HANDLE hand = CreateThread(nullptr, 0, MoveTheHand, nullptr, 0, nullptr);
-  Send(MOUSEEVENTF_LEFTDOWN);
-  PumpFor(1200);
-  WaitForSingleObject(hand, 5000);
-  CloseHandle(hand);
+  PressWithHand(MoveTheHand, 1200);
   RECT after{};
   GetWindowRect(editor, &after);
   std::printf("the window moved by %ld, %ld\n", after.left - before.left, after.top - before.top);
@@ -251,7 +288,6 @@ int main(int argc, char** argv) {
   Check(popupCodes == 2, "the list sends codes 25 and 26 around it");
 
   // Options, About; a press on the graph closes the box and does nothing else.
-  editorWindow = editor;
   const int32_t rangeBefore = host.Word(kv::graphRange);
   const HANDLE about = CreateThread(nullptr, 0, OpenAboutAndPressTheGraph, nullptr, 0, nullptr);
   ClickAt(editor, 597, 146);
