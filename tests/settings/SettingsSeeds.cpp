@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> single(kSingleAssignmentBytes);
   WriteSingleAssignment(records[7], single);
   ok = ok && Put(dir, "single003", single);
+  single[316] = 0;  // the closing -1 is not read
+  ok = ok && Put(dir, "single003_unclosed", single);
   ok = ok && Put(dir, "hostbuffer003", test::InHostBuffer(test::AllAssignmentsChunk(3, {records[1], records[2]})));
 
   char text[4096];
