@@ -98,11 +98,20 @@ void Preset(std::span<const uint8_t> bytes) {
     return;
   }
   CheckInRange(r);
+  // A binary preset is taken only with every word inside its table.
+  Check(version == 0 || (r.clampedA == 0 && r.clampedB == 0));
   static char text[4096], text2[4096];
   const size_t length = FormatPresetText(r, text);
   Check(length > 0);
-  Check(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(text), length), back, status));
+  const std::span<const uint8_t> written(reinterpret_cast<const uint8_t*>(text), length);
+  Check(ParsePresetText(written, back, status));
   Check(FormatPresetText(back, text2) == length && std::memcmp(text, text2, length) == 0);
+  // Cut short, the text is refused, but for the cut that leaves what builds
+  // before the closing line "end\n" wrote.
+  const size_t cut = bytes.size() % length;
+  back = Marked();
+  Check(ParsePresetText(written.first(cut), back, status) == (cut == length - 4));
+  Check(cut == length - 4 || SameRecord(back, Marked()));
 }
 
 }  // namespace
