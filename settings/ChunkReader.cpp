@@ -39,10 +39,14 @@ void ReadMemory(const RecordView& r, int first, int positions, int32_t* memory, 
 
 // Old-scale widths of memory A. The raw words are converted, not the
 // clamped ones: a raw 159 means 39. Positions 1..20 hold parameters 1..20.
+// A raw width off the old scale (negative, or past 4 x 39 + 4 = 160, which
+// would convert beyond the widest width) counts as clamped.
 void ConvertWidths(const RecordView& r, int first, AssignmentRecord& out) {
   auto convert = [&](int p) {
-    out.memoryA[p] = ConvertOldWidth(r[first + p - 1]);
-    out.clampedA &= ~(uint64_t{1} << p);
+    const int32_t raw = r[first + p - 1];
+    out.memoryA[p] = ConvertOldWidth(raw);
+    const bool offScale = raw < 0 || raw > 4 * Info(p).maximum + 4;
+    out.clampedA = (out.clampedA & ~(uint64_t{1} << p)) | uint64_t{offScale} << p;
     out.convertedWidths |= uint64_t{1} << p;
   };
   if (out.memoryA[b2Type] == 1) convert(b2Width);
@@ -70,13 +74,6 @@ int ReadParameters(const RecordView& r, int version, AssignmentRecord& out) {
     out.abSelect = Clamped(abSelect, r[next++], out.clampedA);
   }
   return next;
-}
-
-// The -1 that closes the single form right after its last word; where an
-// all-assignments chunk has its first record's abSelect (hq in 001).
-bool HasSingleEndMarker(std::span<const uint8_t> bytes, int version) {
-  const size_t at = SingleAssignmentReadBytes(version);
-  return at + 4 <= bytes.size() && WordAt(bytes, at) == -1;
 }
 
 }  // namespace
@@ -108,7 +105,6 @@ ChunkStatus ReadAllAssignments(std::span<const uint8_t> bytes, SettingsChunk& ou
     if (slot == -1) return ChunkStatus::accepted;
     if (slot < 0 || slot >= kChunkRecordLimit || out.count == kChunkRecordLimit) return ChunkStatus::badSlot;
     if (offset + recordBytes > bytes.size()) return ChunkStatus::truncated;
-    if (out.count == 0 && HasSingleEndMarker(bytes, version)) return ChunkStatus::otherForm;
     if ((seen >> slot & 1) != 0) return ChunkStatus::repeatedSlot;
     seen |= uint64_t{1} << slot;
     AssignmentRecord& record = out.records[out.count++];
@@ -124,8 +120,7 @@ ChunkStatus ReadAllAssignments(std::span<const uint8_t> bytes, SettingsChunk& ou
 ChunkStatus ReadSingleAssignment(std::span<const uint8_t> bytes, AssignmentRecord& out, int& version) {
   version = ChunkVersionOf(bytes);
   if (version == 0) return ChunkStatus::badHeader;
-  if (bytes.size() < SingleAssignmentReadBytes(version) + 4) return ChunkStatus::truncated;
-  if (!HasSingleEndMarker(bytes, version)) return ChunkStatus::otherForm;
+  if (bytes.size() < SingleAssignmentReadBytes(version)) return ChunkStatus::truncated;
   out = AssignmentRecord{};
   ReadParameters(RecordView(bytes, kChunkHeaderBytes - 4), version, out);
   return ChunkStatus::accepted;
@@ -133,8 +128,7 @@ ChunkStatus ReadSingleAssignment(std::span<const uint8_t> bytes, AssignmentRecor
 
 bool IsSingleAssignmentChunk(std::span<const uint8_t> bytes) {
   const int version = ChunkVersionOf(bytes);
-  return version != 0 && bytes.size() == SingleAssignmentReadBytes(version) + 4 &&
-         HasSingleEndMarker(bytes, version);
+  return version != 0 && bytes.size() == SingleAssignmentBytes(version);
 }
 
 const char* ChunkStatusText(ChunkStatus status) {
@@ -144,7 +138,6 @@ const char* ChunkStatusText(ChunkStatus status) {
     case ChunkStatus::truncated: return "the chunk ends inside an assignment's record or before its end marker";
     case ChunkStatus::badSlot: return "an assignment's slot number is damaged (not 0..63, or more than 64 records)";
     case ChunkStatus::repeatedSlot: return "the chunk holds one slot twice";
-    case ChunkStatus::otherForm: return "the chunk is of the other form (one assignment, not all, or the reverse)";
   }
   return "damaged";
 }

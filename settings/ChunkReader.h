@@ -9,12 +9,12 @@
 // clamped into its range, so whatever the reader returns can be applied
 // without further tests.
 //
-// The two forms are told apart by content, not by length: the single form
-// ends with -1 right after its last word (at 316 in version 003, 292 in 002,
-// 168 in 001), where an all-assignments chunk holds its first record's
-// abSelect (hq in 001), which is 0 or 1. A single-assignment chunk without
-// that -1 cannot be told from the start of a cut all-assignments chunk and
-// is refused.
+// The reader is told which form it reads: the host names it with the slot
+// it restores (-1 for all assignments), and a file by its length, which
+// never coincides between the forms of a version (single: 168, 292 or 320
+// bytes for 001, 002, 003; all assignments: 36 + 164 n, 36 + 288 n or
+// 36 + 312 n). Only version 003 closes the single form with -1, which is
+// written and never read: hosts kept chunks of every version without it.
 //
 // Widths of versions 001 and 002 were stored on a scale about four times as
 // fine; memory A's widths come out converted (b3Width, b4Width and b5Width
@@ -35,7 +35,6 @@ enum class ChunkStatus {
   truncated,     // the bytes end inside a record or before the end marker
   badSlot,       // a slot word outside 0..63 that is not the end marker, or a 65th record
   repeatedSlot,  // a slot given twice
-  otherForm,     // the content is the other form
 };
 
 // What a refusal means, for messages ("the chunk ends inside ...").
@@ -52,8 +51,9 @@ ChunkStatus ReadAllAssignments(std::span<const uint8_t> bytes, SettingsChunk& ou
 // chunk leaves `out` as it was.
 ChunkStatus ReadSingleAssignment(std::span<const uint8_t> bytes, AssignmentRecord& out, int& version);
 
-// True when `bytes` are exactly one single-assignment chunk, as a file holds
-// it: a header, the words of its version and the closing -1.
+// True when `bytes`, the whole of a file, are as long as the single form of
+// the version their header names: a file of that length holds one
+// assignment, any other length all of them.
 bool IsSingleAssignmentChunk(std::span<const uint8_t> bytes);
 
 // An old width v on the current scale: (v + 1) x 0.25 - 1, rounded half away

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "params/ParamTable.h"
+#include "settings/ChosenFile.h"
 #include "settings/ChunkReader.h"
 #include "settings/ChunkWriter.h"
 
@@ -70,9 +72,14 @@ bool IsTextPresetName(const char* path) { return EndsWithIgnoringCase(path, ".kv
 bool ReadWholeFile(const char* path, std::span<uint8_t> work, size_t& length, PresetStatus& status) {
   status = PresetStatus{};
   length = 0;
-  std::FILE* f = std::fopen(path, "rb");
+  const char* notRegular = nullptr;
+  std::FILE* f = OpenChosenFile(path, notRegular);
   if (f == nullptr) {
-    Fail(status, "cannot open the file", std::strerror(errno));
+    if (notRegular != nullptr) {
+      Fail(status, notRegular);
+    } else {
+      Fail(status, "cannot open the file", std::strerror(errno));
+    }
     return false;
   }
   errno = 0;
@@ -94,17 +101,41 @@ bool ReadWholeFile(const char* path, std::span<uint8_t> work, size_t& length, Pr
   return status.ok;
 }
 
+namespace {
+
+// A binary preset is refused, as a text one is, when a word holds no value
+// of its table; the first such word is named.
+bool RefuseWordsOffTheTables(const AssignmentRecord& r, PresetStatus& status) {
+  for (const bool inB : {false, true}) {
+    const uint64_t clamped = inB ? r.clampedB : r.clampedA;
+    for (int p = 0; p < kParamCount; ++p) {
+      if ((clamped >> p & 1) == 0) continue;
+      char reason[96];
+      std::snprintf(reason, sizeof reason, "%s%s holds a value outside its table", Info(p).name,
+                    inB ? " of memory B" : "");
+      RefusePreset(status, 0, reason);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ParsePreset(std::span<const uint8_t> content, AssignmentRecord& record, int& version, PresetStatus& status) {
   status = PresetStatus{};
   version = ChunkVersionOf(content);
   if (version == 0) return ParsePresetText(content, record, status);
   if (!IsSingleAssignmentChunk(content)) {
     RefusePreset(status, 0, "a settings chunk, but not the chunk of one assignment (as long as its version "
-                            "writes it, ending in -1)");
+                            "writes it: 168, 292 or 320 bytes)");
     return false;
   }
-  int read = 0;
-  ReadSingleAssignment(content, record, read);  // the test above leaves nothing to refuse
+  AssignmentRecord read;
+  int readVersion = 0;
+  ReadSingleAssignment(content, read, readVersion);  // the length test leaves nothing to refuse
+  if (RefuseWordsOffTheTables(read, status)) return false;
+  record = read;
   return true;
 }
 

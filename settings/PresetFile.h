@@ -24,7 +24,8 @@ namespace kv {
 constexpr size_t kPresetWorkBytes = 131072;
 
 // Reads the whole file into `work`; `length` receives its size. Refuses a
-// file that cannot be read, is empty or is larger than `work`.
+// file that cannot be read, is no regular file (a FIFO, a device, a folder:
+// refused at once, never waited on), is empty or is larger than `work`.
 bool ReadWholeFile(const char* path, std::span<uint8_t> work, size_t& length, PresetStatus& status);
 
 // Writes a whole file through a temporary beside it, renamed over `path`
@@ -33,7 +34,8 @@ bool WriteWholeFile(const char* path, std::span<const uint8_t> bytes, PresetStat
 
 // A preset file's content over `record` (text presets change only the words
 // they name). `version` receives the chunk version of a binary preset, or 0
-// for text.
+// for text. A binary preset with a word outside its table is refused, as a
+// text one is, and leaves `record` as it was.
 bool ParsePreset(std::span<const uint8_t> content, AssignmentRecord& record, int& version, PresetStatus& status);
 
 // The largest preset SavePreset writes.

@@ -27,6 +27,8 @@ int ParamNamed(std::string_view name) {
 
 bool IsMemoryWord(int p) { return p >= kFirstMemoryWord && p <= kLastMemoryWord; }
 
+constexpr char kClosingLine[] = "end";
+
 class Parser {
  public:
   Parser(AssignmentRecord& record, PresetStatus& status) : record_(record), status_(status) {}
@@ -35,6 +37,11 @@ class Parser {
   bool Line(int number, std::string_view line) {
     line = Trimmed(line);
     if (line.empty() || line.front() == '#') return true;
+    if (closed_) return Refuse(number, "nothing may follow the closing line \"end\"");
+    if (line == kClosingLine) {
+      closed_ = true;
+      return true;
+    }
     if (line == "[B]") {
       if (inB_) return Refuse(number, "a second [B] section");
       inB_ = true;
@@ -60,7 +67,21 @@ class Parser {
     return true;
   }
 
+  // After the last line: a text without its closing line is taken only
+  // when it names every word, as builds before the closing line wrote it.
+  bool Whole() {
+    if (closed_ || NamesEveryWord()) return true;
+    return Refuse(0, "the closing line \"end\" is missing: the file is cut short, or names only some words "
+                     "and lacks it");
+  }
+
  private:
+  bool NamesEveryWord() const {
+    for (int p = 0; p < kParamCount; ++p)
+      if (!seenA_[p] || (IsMemoryWord(p) && !seenB_[p])) return false;
+    return true;
+  }
+
   int32_t& Word(int p) {
     if (inB_) return record_.memoryB[p];
     switch (p) {
@@ -86,6 +107,7 @@ class Parser {
   AssignmentRecord& record_;
   PresetStatus& status_;
   bool inB_ = false;
+  bool closed_ = false;
   bool seenA_[kParamCount] = {};
   bool seenB_[kParamCount] = {};
 };
@@ -119,19 +141,22 @@ bool ParsePresetText(std::span<const uint8_t> bytes, AssignmentRecord& record, P
   Parser parser(parsed, status);
   size_t start = 0;
   for (int number = 1; start < text.size() || number == 1; ++number) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (number == 1) {
-      if (!IsHeaderLine(line)) {
-        RefusePreset(status, 1, "the first line must be \"KARVELO EQUALIZER PRESET 003\"");
-        return false;
-      }
-    } else if (!parser.Line(number, line)) {
+    const size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    start = end == std::string_view::npos ? text.size() : end + 1;
+    if (number == 1 && !IsHeaderLine(line)) {
+      RefusePreset(status, 1, "the first line must be \"KARVELO EQUALIZER PRESET 003\"");
       return false;
     }
+    // A file cut inside its last line would be read with that line's value
+    // cut short ("420" as "42"), so every line must end with a line end.
+    if (end == std::string_view::npos && !Trimmed(line).empty()) {
+      RefusePreset(status, number, "the last line has no line end, as in a file cut short");
+      return false;
+    }
+    if (number > 1 && !parser.Line(number, line)) return false;
   }
+  if (!parser.Whole()) return false;
   parsed.positions = kChunkPositions;
   parsed.hasMemoryB = true;
   parsed.clampedA = parsed.clampedB = parsed.convertedWidths = 0;
@@ -160,6 +185,7 @@ size_t FormatPresetText(const AssignmentRecord& record, std::span<char> out) {
   word(abSelect, record.abSelect);
   put("%s%s\n", "[B]", "");
   for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) word(p, record.memoryB[p]);
+  put("%s%s\n", kClosingLine, "");
   return fits ? length : 0;
 }
 

@@ -12,6 +12,7 @@
 //   [B]
 //   trim = 0.00            memory B's words 1..33
 //   ...
+//   end                    the closing line
 //
 // Words are named by their code names and valued by the texts the editor
 // shows (ValueToText): table texts, "off"/"LR"/"L"/"R"/"M"/"S" for channel
@@ -27,6 +28,13 @@
 // twice in a section, a word in the wrong section and a text that is not one
 // of the word's values are refused with "Improper Preset Format!" and the
 // line number.
+//
+// A text cut short is refused at any byte: every line must end with a line
+// end, and the file with the closing line "end" (only blank lines and
+// comments may follow it). Files written before the closing line existed,
+// user presets and the settings hosts kept in their projects, still load:
+// without "end" a file is taken when it names every word (in both sections)
+// as those builds wrote them, so only a partial file needs the closing line.
 #pragma once
 
 #include <cstddef>

@@ -38,6 +38,10 @@ size_t SingleAssignmentReadBytes(int version) {
   }
 }
 
+size_t SingleAssignmentBytes(int version) {
+  return version >= 3 ? kSingleAssignmentBytes : SingleAssignmentReadBytes(version);
+}
+
 AssignmentRecord::AssignmentRecord() {
   for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) memoryA[p] = memoryB[p] = Info(p).defaultValue;
   bypass = Info(kv::bypass).defaultValue;

@@ -36,9 +36,11 @@ inline int PositionsOf(int version) { return version >= 3 ? kChunkPositions : kO
 size_t RecordBytes(int version);
 constexpr size_t AllAssignmentsBytes(int records) { return kChunkHeaderBytes + 312 * records + 4; }
 constexpr size_t kSingleAssignmentBytes = 320;
-// Bytes of the single-assignment form up to its last word; its closing -1
-// follows (320 bytes in all for version 003).
+// Bytes of the single-assignment form up to its last word: 168, 292, 316.
 size_t SingleAssignmentReadBytes(int version);
+// The whole single-assignment form: version 003 closes it with -1 (320
+// bytes), versions 001 and 002 end after their last word (168, 292).
+size_t SingleAssignmentBytes(int version);
 
 // The editor words every all-assignments record carries.
 struct EditorWords {

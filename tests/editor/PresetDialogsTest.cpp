@@ -3,9 +3,16 @@
 // and nothing changed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 
 #include "params/ParamTable.h"
 #include "settings/PresetText.h"
@@ -104,13 +111,19 @@ TEST_F(PresetFiles, ADamagedFileIsRefusedWithABoxAndChangesNothing) {
   ScriptedEditor saver({"b5Gain=2.00"});
   ASSERT_EQ(saver.Play(Save(In("good.kvq")) + Save(In("good.kvt"))), "");
   const std::string binary = Bytes(In("good.kvq")), text = Bytes(In("good.kvt"));
+  std::string offTables = binary;
+  offTables.replace(84, 4, "\xFF\xFF\xFF\xFF");   // b4Freq
+  offTables.replace(264, 4, "\xFF\xFF\xFF\xFF");  // memory B's b1Mode
   const struct {
     const char* name;
     std::string content;
   } damaged[] = {
       {"not-a-preset.kvq", "hello, world\n"},
       {"truncated.kvq", binary.substr(0, 200)},
+      {"words-off-their-tables.kvq", offTables},
       {"cut-mid-line.kvt", text.substr(0, text.find("b5Gain = ") + 3)},
+      {"cut-in-the-last-line.kvt", text.substr(0, text.size() - 2)},
+      {"cut-at-a-line-end.kvt", text.substr(0, text.find("[B]"))},
       {"unknown-word.kvt", text + "loudness = 11\n"},
   };
   for (const auto& d : damaged) {
@@ -125,6 +138,31 @@ TEST_F(PresetFiles, ADamagedFileIsRefusedWithABoxAndChangesNothing) {
     EXPECT_EQ(boxes[0].caption, "WARNING!");
     EXPECT_EQ(boxes[0].text.rfind(kImproperPresetFormat, 0), 0u) << boxes[0].text;
   }
+}
+
+// A FIFO would hold the editor's thread until a writer came: it is refused
+// at once. Should the load wait after all, a writer that comes and goes
+// ends it and the test fails.
+TEST_F(PresetFiles, AFifoIsRefusedAtOnce) {
+  const std::string fifo = In("fifo.kvt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ScriptedEditor editor({"b2Gain=1.00"});
+  const std::vector<int32_t> before = Words(editor);
+  std::promise<void> loaded;
+  std::thread writer([&, done = loaded.get_future()] {
+    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return;
+    ADD_FAILURE() << "Load Presets waited on the FIFO";
+    close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  });
+  const std::string played = editor.Play(Load(fifo) + "box OK\n");
+  loaded.set_value();
+  writer.join();
+  ASSERT_EQ(played, "");
+  EXPECT_EQ(Words(editor), before);
+  const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(fifo + ": it is a FIFO (named pipe), not a regular file"), std::string::npos)
+      << boxes[0].text;
 }
 
 TEST_F(PresetFiles, AFileThatCannotBeReadOrWrittenSaysWhichAndWhy) {

@@ -20,14 +20,16 @@ namespace kv {
 namespace {
 
 // Memory B active, memory A different from it, hq and bypass on, the graph
-// range (which has no port) away from its default.
-constexpr char kSettings[] =
+// range (which has no port) away from its default; a partial text, so it
+// ends with the closing line.
+const std::string kSettingsWords =
     "KARVELO EQUALIZER PRESET 003\n"
     "bypass = on\n"
     "b2Mode = M\nb2Gain = 4.50\nb4Mode = LR\nb4Freq = 2k5\ngraphRange = 24\n"
     "hq = on\nabSelect = B\n"
     "[B]\n"
     "b1Mode = LR\nb1Freq = 40\nb1Slope = 48\nb5Mode = S\nb5Gain = -3.25\nb5Width = 0.7\ntrim = -1.50\n";
+const std::string kSettings = kSettingsWords + "end\n";
 
 class Lv2State : public ::testing::Test {
  protected:
@@ -75,7 +77,10 @@ TEST_F(Lv2State, DamagedOrForeignStateIsRefused) {
     const char* logged;
   };
   const Refusal refusals[] = {
-      {std::string(kSettings) + "b3Gain = 99\n", LV2_ATOM__String, "Improper Preset Format! (line 18"},
+      {kSettingsWords + "b3Gain = 99\nend\n", LV2_ATOM__String, "Improper Preset Format! (line 18"},
+      {kSettingsWords, LV2_ATOM__String, "the closing line \"end\" is missing"},
+      {before.substr(0, before.find("b4Freq = ") + 10), LV2_ATOM__String, "no line end"},
+      {before.substr(0, before.find("[B]")), LV2_ATOM__String, "the closing line \"end\" is missing"},
       {"KARVELO EQUALIZER PRESET 003\nnoSuchWord = 1\n", LV2_ATOM__String, "no word is called"},
       {"<rdf:RDF>some other plug-in's state</rdf:RDF>", LV2_ATOM__String, "first line must be"},
       {std::string(kSettings), LV2_ATOM__Int, "not text"},
@@ -87,6 +92,19 @@ TEST_F(Lv2State, DamagedOrForeignStateIsRefused) {
     EXPECT_NE(host.log.find(r.logged), std::string::npos) << host.log;
     EXPECT_EQ(instance.SettingsText(), before);
   }
+}
+
+// Projects saved by builds before the closing line hold every word and no
+// "end": they restore as they were saved.
+TEST_F(Lv2State, AProjectOfAnOlderBuildRestores) {
+  ASSERT_EQ(Restore(kSettings), LV2_STATE_SUCCESS);
+  const std::string saved = instance.SettingsText();
+  ASSERT_EQ(saved.substr(saved.size() - 4), "end\n");
+  const std::string older = saved.substr(0, saved.size() - 4);
+  test::Lv2Instance reopened(host, 48000);
+  ASSERT_EQ(reopened.RestoreProperty(older.c_str(), older.size() + 1, host.Map(LV2_ATOM__String)), LV2_STATE_SUCCESS)
+      << host.log;
+  EXPECT_EQ(reopened.SettingsText(), saved);
 }
 
 // Hosts may save while the audio thread runs and changes words: every

@@ -97,12 +97,13 @@ void WindowStep(ExportedModule& module, std::mt19937& rng, Findings& found) {
         found.chunksChanged.fetch_add(1);
       break;
     }
-    case 4: {  // damaged: a slot word, a cut chunk taken for a single one
+    case 4: {  // damaged: a slot word, a header (all the single form can tell)
       const std::vector<uint8_t> good = Copy(module.WriteChunk(-1));
-      std::vector<uint8_t> damaged = good;
+      std::vector<uint8_t> damaged = good, badHeader = good;
       PutWord(damaged, 32 + 312 * (rng() % kAssignments), rng() % 2 == 0 ? 64 : -7);
-      const std::vector<uint8_t> cut(good.begin(), good.begin() + 320);
-      if (module.RestoreChunk(damaged, -1) != 1 || module.RestoreChunk(cut, slot) != 1) found.damagedTaken.fetch_add(1);
+      badHeader[rng() % 32] ^= 0x20;
+      if (module.RestoreChunk(damaged, -1) != 1 || module.RestoreChunk(badHeader, slot) != 1)
+        found.damagedTaken.fetch_add(1);
       if (Copy(module.WriteChunk(-1)) != good) found.chunksChanged.fetch_add(1);
       break;
     }

@@ -41,7 +41,8 @@ ChunkBytes& ChunkBytes::Record(const AssignmentRecord& r) {
 }
 
 ChunkBytes& ChunkBytes::Single(const AssignmentRecord& r) {
-  return Parameters(r).Words({-1});
+  Parameters(r);
+  return version >= 3 ? Words({-1}) : *this;
 }
 
 std::vector<uint8_t> AllAssignmentsChunk(int version, const std::vector<AssignmentRecord>& records) {

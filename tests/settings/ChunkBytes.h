@@ -20,7 +20,8 @@ class ChunkBytes {
   ChunkBytes& Memory(const int32_t* byParam, int positions);
   // One all-assignments record of the chunk's version.
   ChunkBytes& Record(const AssignmentRecord& r);
-  // The single-assignment form's words after the header, and the closing -1.
+  // The single-assignment form's words after the header, closed with -1 in
+  // version 003 only: 168, 292 or 320 bytes in all.
   ChunkBytes& Single(const AssignmentRecord& r);
 
   std::vector<uint8_t> bytes;

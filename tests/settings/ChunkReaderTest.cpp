@@ -229,33 +229,57 @@ TEST(RobustReader, RefusesRecordsThatDoNotEndWithTheEndMarker) {
   EXPECT_EQ(r.clampedB, uint64_t{1} << b1Mode);
 }
 
-// A cut all-assignments chunk of one record is as long as a single one; the
-// single form's closing -1 stands where the record holds abSelect (hq in 001).
-TEST(ChunkForms, AreToldApartByContentNotByLength) {
+// Through the host's buffer the host names the form, and a single chunk is
+// read up to its last word: versions 001 and 002 end there (168 and 292
+// bytes, no -1), and version 003's closing -1 is written, never read.
+TEST(ChunkForms, TheSingleFormIsReadUpToItsLastWordWhateverFollows) {
   for (int version : {1, 2, 3}) {
     SCOPED_TRACE(version);
     const std::vector<uint8_t> single = ChunkBytes(version).Single(OldRecord()).bytes;
-    const std::vector<uint8_t> all = AllAssignmentsChunk(version, {OldRecord()});
-    ASSERT_EQ(single.size(), SingleAssignmentReadBytes(version) + 4);
-    EXPECT_TRUE(IsSingleAssignmentChunk(single));
-    AssignmentRecord record;
-    SettingsChunk chunk;
+    ASSERT_EQ(single.size(), std::vector<size_t>({168, 292, 320})[version - 1]);
+    AssignmentRecord plain;
     int read = 0;
-    for (size_t cut = single.size() - 4; cut <= single.size() + 4; cut += 4) {
-      SCOPED_TRACE(cut);
-      const std::vector<uint8_t> cutAll(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(cut));
-      EXPECT_FALSE(IsSingleAssignmentChunk(cutAll));
-      EXPECT_NE(ReadSingleAssignment(cutAll, record, read), ChunkStatus::accepted);
-      EXPECT_NE(ReadSingleAssignment(test::InHostBuffer(cutAll), record, read), ChunkStatus::accepted);
+    ASSERT_EQ(ReadSingleAssignment(single, plain, read), ChunkStatus::accepted);
+    for (int32_t following : {-1, 0, 1, 0x5A5A5A5A}) {
+      SCOPED_TRACE(following);
+      std::vector<uint8_t> bytes(single.begin(), single.begin() + static_cast<std::ptrdiff_t>(
+                                                                      SingleAssignmentReadBytes(version)));
+      bytes.resize(bytes.size() + 4);
+      PutWord(bytes, bytes.size() - 4, following);
+      AssignmentRecord record;
+      ASSERT_EQ(ReadSingleAssignment(test::InHostBuffer(bytes), record, read), ChunkStatus::accepted);
+      EXPECT_EQ(read, version);
+      EXPECT_EQ(std::memcmp(record.memoryA, plain.memoryA, sizeof plain.memoryA), 0);
+      EXPECT_EQ(std::memcmp(record.memoryB, plain.memoryB, sizeof plain.memoryB), 0);
+      EXPECT_EQ(record.hq, 1);
+      EXPECT_EQ(record.abSelect, version >= 2 ? 1 : 0);
     }
-    EXPECT_EQ(ReadSingleAssignment(test::InHostBuffer(all), record, read), ChunkStatus::otherForm);
-    EXPECT_NE(ReadAllAssignments(test::InHostBuffer(single), chunk), ChunkStatus::accepted);
+    AssignmentRecord untouched = OldRecord();
+    EXPECT_EQ(ReadSingleAssignment(std::span(single).first(SingleAssignmentReadBytes(version) - 1), untouched, read),
+              ChunkStatus::truncated);
+    EXPECT_EQ(untouched.hostTag, OldRecord().hostTag);
+  }
+}
 
-    // Without its -1 a single chunk is the start of a cut one: refused.
-    const std::vector<uint8_t> unclosed(single.begin(), single.end() - 4);
-    EXPECT_FALSE(IsSingleAssignmentChunk(unclosed));
-    EXPECT_EQ(ReadSingleAssignment(test::InHostBuffer(unclosed), record, read), ChunkStatus::otherForm);
-    EXPECT_FALSE(IsSingleAssignmentChunk(test::InHostBuffer(single)));  // a file holds nothing after the -1
+// A file has no slot to name its form: its length does, and the lengths of
+// the two forms never coincide within a version.
+TEST(ChunkForms, AFileIsToldByItsLength) {
+  std::mt19937 rng(5);
+  std::vector<AssignmentRecord> records;
+  for (int i = 0; i < kChunkRecordLimit; ++i) records.push_back(RandomRecord(rng, i));
+  for (int version : {1, 2, 3}) {
+    SCOPED_TRACE(version);
+    std::vector<uint8_t> single = ChunkBytes(version).Single(OldRecord()).bytes;
+    EXPECT_TRUE(IsSingleAssignmentChunk(single));
+    for (int n = 0; n <= kChunkRecordLimit; ++n) {
+      const std::vector<uint8_t> all =
+          AllAssignmentsChunk(version, {records.begin(), records.begin() + n});
+      ASSERT_EQ(all.size(), 36 + RecordBytes(version) * static_cast<size_t>(n));
+      EXPECT_FALSE(IsSingleAssignmentChunk(all)) << n;
+    }
+    EXPECT_FALSE(IsSingleAssignmentChunk(std::span(single).first(single.size() - 1)));
+    single.push_back(0);
+    EXPECT_FALSE(IsSingleAssignmentChunk(single));
   }
 }
 

@@ -2,13 +2,20 @@
 // content and saving that never leaves a half-written file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
 
 #include "params/ParamTable.h"
+#include "settings/ChunkWords.h"
 #include "settings/ChunkWriter.h"
 #include "settings/PresetFile.h"
 #include "tests/settings/ChunkBytes.h"
@@ -129,7 +136,10 @@ TEST_F(PresetFiles, TextIsReadLeniantlyAndWordsLeftOutKeepTheirValues) {
       "b4Freq = 2500\r\n"
       "abSelect = A\r\n"
       "[B]\r\n"
-      "b4Mode\t=\tM\r\n";
+      "b4Mode\t=\tM\r\n"
+      "end\r\n"
+      "# comments and blank lines may follow the closing line\r\n"
+      "\r\n";
   AssignmentRecord r = base;
   PresetStatus status;
   ASSERT_TRUE(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), r, status))
@@ -164,6 +174,8 @@ TEST_F(PresetFiles, ImproperTextIsRefusedWithItsLineAndChangesNothing) {
       {"KARVELO EQUALIZER PRESET 003\n[C]\n", 2, "[B]"},
       {"KARVELO EQUALIZER PRESET 003\n[B]\nb4Gain = 1.00\nb4Gain = 1.00\n", 4, "twice"},
       {"KARVELO EQUALIZER PRESET 003\nb4Gain = 1.000000000000000000001\n", 2, "not a value"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Gain = 1.00\nend\nb4Freq = 2k5\nend\n", 4, "nothing may follow"},
+      {"KARVELO EQUALIZER PRESET 003\nb4Gain = 1.00\nend", 3, "no line end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -180,7 +192,7 @@ TEST_F(PresetFiles, ImproperTextIsRefusedWithItsLineAndChangesNothing) {
     EXPECT_EQ(r.abSelect, base.abSelect);
   }
   // A word in the other memory is no duplicate.
-  const std::string both = "KARVELO EQUALIZER PRESET 003\nb4Gain = 1.00\n[B]\nb4Gain = 2.00\n";
+  const std::string both = "KARVELO EQUALIZER PRESET 003\nb4Gain = 1.00\n[B]\nb4Gain = 2.00\nend\n";
   AssignmentRecord r;
   PresetStatus status;
   EXPECT_TRUE(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(both.data()), both.size()), r, status));
@@ -223,6 +235,139 @@ TEST_F(PresetFiles, FilesThatCannotBePresetsAreRefusedByName) {
   Put(Path("zero.kvt"), std::string("KARVELO EQUALIZER PRESET 003\n\0", 30));
   EXPECT_FALSE(Load(Path("zero.kvt"), r, version, status));
   EXPECT_NE(std::string(status.message).find("Improper Preset Format!"), std::string::npos);
+}
+
+// Where memory word p of a single-assignment chunk lies (memory B when inB).
+size_t OffsetInSingleChunk(int version, int p, bool inB) {
+  const int positions = PositionsOf(version);
+  const size_t first = inB ? 44 + 4 * static_cast<size_t>(positions) + 4 : 44;
+  for (int i = 0; i < positions; ++i)
+    if (kChunkOrder[i] == p) return first + 4 * static_cast<size_t>(i);
+  return 0;
+}
+
+// A text preset refuses a word outside its values; a binary one did not
+// (it loaded clamped) and now refuses it the same way.
+TEST_F(PresetFiles, ABinaryPresetWithWordsOutsideTheirTablesIsRefusedChangingNothing) {
+  const AssignmentRecord saved = VariedRecord();
+  PresetStatus status;
+  ASSERT_TRUE(SavePreset(Path("good.kvq").c_str(), saved, status)) << status.message;
+  const std::vector<uint8_t> good = Bytes(Path("good.kvq"));
+  AssignmentRecord oldWidths;
+  oldWidths.memoryA[b4Width] = 159;  // the old scale's widest: taken
+  const std::vector<uint8_t> oldGood = test::ChunkBytes(2).Single(oldWidths).bytes;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<std::pair<size_t, int32_t>> words;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"two words 0xFFFFFFFF", good,
+       {{OffsetInSingleChunk(3, b4Freq, false), -1}, {OffsetInSingleChunk(3, b1Mode, true), -1}}, "b4Freq"},
+      {"memory B's frequency", good, {{OffsetInSingleChunk(3, b7Freq, true), 5000}}, "b7Freq of memory B"},
+      {"bypass 2", good, {{40, 2}}, "bypass"},
+      {"abSelect -1", good, {{312, -1}}, "abSelect"},
+      {"an old width below its scale", oldGood, {{OffsetInSingleChunk(2, b4Width, false), -1}}, "b4Width"},
+      {"an old width past its scale", oldGood, {{OffsetInSingleChunk(2, b4Width, false), 161}}, "b4Width"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = c.bytes;
+    for (auto [offset, word] : c.words) PutWord(bytes, offset, word);
+    Put(Path("bad.kvq"), std::string(bytes.begin(), bytes.end()));
+    const AssignmentRecord before = VariedRecord();
+    AssignmentRecord r = before;
+    int version = -1;
+    EXPECT_FALSE(Load(Path("bad.kvq"), r, version, status));
+    const std::string message = status.message;
+    EXPECT_EQ(message.rfind("Improper Preset Format! (", 0), 0u) << message;
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    EXPECT_EQ(std::memcmp(r.memoryA, before.memoryA, sizeof r.memoryA), 0);
+    EXPECT_EQ(std::memcmp(r.memoryB, before.memoryB, sizeof r.memoryB), 0);
+    EXPECT_EQ(r.bypass, before.bypass);
+    EXPECT_EQ(r.abSelect, before.abSelect);
+  }
+  AssignmentRecord r;
+  int version = -1;
+  Put(Path("old.kvq"), std::string(oldGood.begin(), oldGood.end()));
+  ASSERT_TRUE(Load(Path("old.kvq"), r, version, status)) << status.message;
+  EXPECT_EQ(r.memoryA[b4Width], 39);
+}
+
+// Builds before the closing line wrote every word and no "end": such a file
+// still loads. So a new file cut just before its closing line loads too, and
+// means exactly what the whole file means; every other cut is refused.
+TEST_F(PresetFiles, ATextPresetCutAtAnyByteIsRefused) {
+  const AssignmentRecord saved = VariedRecord();
+  PresetStatus status;
+  ASSERT_TRUE(SavePreset(Path("whole.kvt").c_str(), saved, status)) << status.message;
+  const std::vector<uint8_t> lf = Bytes(Path("whole.kvt"));
+  std::vector<uint8_t> crlf;
+  for (const uint8_t b : lf) {
+    if (b == '\n') crlf.push_back('\r');
+    crlf.push_back(b);
+  }
+  for (const std::vector<uint8_t>* whole : {&lf, static_cast<const std::vector<uint8_t>*>(&crlf)}) {
+    const std::string text(whole->begin(), whole->end());
+    const size_t closing = text.size() - (whole == &lf ? 4 : 5);
+    ASSERT_EQ(text.substr(closing), whole == &lf ? "end\n" : "end\r\n");
+    AssignmentRecord fromWhole;
+    ASSERT_TRUE(ParsePresetText(*whole, fromWhole, status)) << status.message;
+    for (size_t cut = 0; cut < whole->size(); ++cut) {
+      SCOPED_TRACE(cut);
+      const AssignmentRecord before;
+      AssignmentRecord r = before;
+      const bool taken = ParsePresetText(std::span(*whole).first(cut), r, status);
+      EXPECT_EQ(taken, cut == closing) << text.substr(cut > 20 ? cut - 20 : 0, 20);
+      const AssignmentRecord& expected = taken ? fromWhole : before;
+      EXPECT_EQ(std::memcmp(r.memoryA, expected.memoryA, sizeof r.memoryA), 0);
+      EXPECT_EQ(std::memcmp(r.memoryB, expected.memoryB, sizeof r.memoryB), 0);
+      EXPECT_EQ(r.hq, expected.hq);
+      EXPECT_EQ(r.abSelect, expected.abSelect);
+    }
+  }
+  // "b4Freq = 420" cut to "42" is refused; a hand-written partial preset
+  // without its closing line is refused, whole or cut: it cannot be told
+  // from a file cut short.
+  for (const char* text : {"KARVELO EQUALIZER PRESET 003\nb4Freq = 42", "KARVELO EQUALIZER PRESET 003\nb4Freq = 420\n"}) {
+    SCOPED_TRACE(text);
+    AssignmentRecord r;
+    EXPECT_FALSE(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(text), std::strlen(text)), r, status));
+    EXPECT_NE(std::string(status.message).find("cut short"), std::string::npos) << status.message;
+    EXPECT_EQ(r.memoryA[b4Freq], Info(b4Freq).defaultValue);
+  }
+}
+
+// Opening a FIFO to read waits for a writer: the editor's thread, or
+// kvhost, would hang. Anything but a regular file is refused at once. Should
+// the read wait after all, the test opens the FIFO for writing and closing
+// so that it ends, and fails.
+TEST_F(PresetFiles, AnythingButARegularFileIsRefusedAtOnce) {
+  const std::string fifo = Path("fifo.kvt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(Path("folder.kvq"));
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {{fifo, "it is a FIFO"}, {Path("folder.kvq"), "it is a folder"}, {"/dev/zero", "it is a device"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::future<std::pair<bool, std::string>> reading = std::async(std::launch::async, [&] {
+      std::vector<uint8_t> work(kPresetWorkBytes);
+      size_t length = 0;
+      PresetStatus status;
+      const bool read = ReadWholeFile(c.path.c_str(), work, length, status);
+      return std::make_pair(read, std::string(status.message));
+    });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "the read waited on " << c.path;
+      close(open(c.path.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    const auto [read, message] = reading.get();
+    EXPECT_FALSE(read);
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+  }
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST(WriteSettings, WritesNothingWithoutAnAssignmentToWrite) {
 // Refused chunks change nothing. One damaged word must not cost the project
 // its assignments, and a cut chunk of all assignments is not taken for the
 // single form with every word shifted.
-TEST(RestoreSettings, RefusesBadSlotsHeadersRecordsAndTheOtherFormChangingNothing) {
+TEST(RestoreSettings, RefusesBadSlotsHeadersAndRecordsChangingNothing) {
   std::vector<uint8_t> noSpaces = AllAssignmentsChunk(3, {OldRecord()});
   noSpaces[28] = noSpaces[29] = noSpaces[30] = 0;
   AssignmentRecord first = OldRecord(), second = OldRecord();
@@ -166,10 +166,6 @@ TEST(RestoreSettings, RefusesBadSlotsHeadersRecordsAndTheOtherFormChangingNothin
       {"second slot 64", withWord(secondSlot, 64), -1},
       {"a slot twice", withWord(secondSlot, first.slot), -1},
       {"end marker damaged", withWord(secondSlot + 312, 0x7FFF), -1},
-      {"cut to 316 bytes, as a single one", std::vector<uint8_t>(good.begin(), good.begin() + 316), 0},
-      {"cut to 320 bytes, as a single one", std::vector<uint8_t>(good.begin(), good.begin() + 320), 0},
-      {"all assignments as a single one", good, 0},
-      {"a single one as all assignments", ChunkBytes(3).Single(OldRecord()).bytes, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,6 +268,32 @@ TEST(RestoreSettings, SingleFormOfVersion001ConvertsAndKeepsMemoryB) {
   EXPECT_EQ(a.memoryB.Get(b4Gain), 33);
   EXPECT_EQ(a.stored.Get(abSelect), 1);
   EXPECT_EQ(host.module().assignmentCount, 1);
+}
+
+// cmdSlot names the form. Hosts keep single chunks of every version in
+// their projects: 001 and 002 end after their last word with no -1, and
+// 003's closing -1 is not read, so whatever the buffer holds after the last
+// word, the chunk restores.
+TEST(RestoreSettings, SingleChunksOfEveryVersionRestoreWhateverFollowsTheirLastWord) {
+  for (int version : {1, 2, 3}) {
+    for (int32_t following : {-1, 0, 0x5A5A5A5A}) {
+      SCOPED_TRACE(testing::Message() << "version " << version << ", then " << following);
+      std::vector<uint8_t> chunk = ChunkBytes(version).Single(OldRecord()).bytes;
+      chunk.resize(SingleAssignmentReadBytes(version) + 4);
+      PutWord(chunk, SingleAssignmentReadBytes(version), following);
+      FakeHost host;
+      host.Create(4);
+      const int32_t slot = host.Create(5);
+      ASSERT_EQ(Restore(host, chunk, slot), 0);
+      const Assignment& a = host.module().slots[slot];
+      EXPECT_EQ(a.hostChannel, 5);
+      EXPECT_EQ(a.hostTag, 9);
+      EXPECT_EQ(a.memoryA.Get(b4Mode), modeLR);
+      EXPECT_EQ(a.memoryA.Get(b3Width), version < 3 ? 0 : 3) << "old widths converted";
+      EXPECT_EQ(a.live.Get(hq), 1);
+      EXPECT_EQ(a.live.Get(b4Gain), version >= 2 ? 100 : Info(b4Gain).defaultValue) << "memory B when 002, 003";
+    }
+  }
 }
 
 TEST(SettingsRoundTrip, WriteReadWriteThroughTheModuleGivesTheSameBytes) {

@@ -48,21 +48,12 @@ AssignmentRecord Marked() {
   return r;
 }
 
-// A chunk of all assignments, whole or cut, is never taken for a single one.
-void CheckNotSingle(std::span<const uint8_t> all) {
-  AssignmentRecord r = Marked();
-  int version = 0;
-  for (size_t cut : {all.size(), SingleAssignmentReadBytes(3), SingleAssignmentReadBytes(3) + 4}) {
-    if (cut > all.size()) continue;
-    Check(!IsSingleAssignmentChunk(all.first(cut)));
-    Check(ReadSingleAssignment(all.first(cut), r, version) != ChunkStatus::accepted);
-  }
-  Check(SameRecord(r, Marked()));
-}
+// A file's length names its form: a whole chunk of all assignments never has
+// the length of a single one.
+void CheckNotSingle(std::span<const uint8_t> all) { Check(!IsSingleAssignmentChunk(all)); }
 
 void AllAssignments(std::span<const uint8_t> bytes) {
   if (ReadAllAssignments(bytes, chunk) != ChunkStatus::accepted) return;
-  if (chunk.count > 0) CheckNotSingle(bytes);
   Check(chunk.count >= 0 && chunk.count <= kChunkRecordLimit);
   for (int i = 0; i < chunk.count; ++i) {
     Check(chunk.records[i].slot >= 0 && chunk.records[i].slot < kChunkRecordLimit);
@@ -76,7 +67,7 @@ void AllAssignments(std::span<const uint8_t> bytes) {
   Check(WriteAllAssignments(std::span<const AssignmentRecord>(again.records, static_cast<size_t>(again.count)),
                             second) == length);
   Check(std::memcmp(first, second, length) == 0);
-  if (chunk.count > 0) CheckNotSingle(std::span(first, length));
+  CheckNotSingle(std::span(first, length));
 }
 
 void SingleAssignment(std::span<const uint8_t> bytes) {
@@ -107,11 +98,20 @@ void Preset(std::span<const uint8_t> bytes) {
     return;
   }
   CheckInRange(r);
+  // A binary preset is taken only with every word inside its table.
+  Check(version == 0 || (r.clampedA == 0 && r.clampedB == 0));
   static char text[4096], text2[4096];
   const size_t length = FormatPresetText(r, text);
   Check(length > 0);
-  Check(ParsePresetText(std::span(reinterpret_cast<const uint8_t*>(text), length), back, status));
+  const std::span<const uint8_t> written(reinterpret_cast<const uint8_t*>(text), length);
+  Check(ParsePresetText(written, back, status));
   Check(FormatPresetText(back, text2) == length && std::memcmp(text, text2, length) == 0);
+  // Cut short, the text is refused, but for the cut that leaves what builds
+  // before the closing line "end\n" wrote.
+  const size_t cut = bytes.size() % length;
+  back = Marked();
+  Check(ParsePresetText(written.first(cut), back, status) == (cut == length - 4));
+  Check(cut == length - 4 || SameRecord(back, Marked()));
 }
 
 }  // namespace

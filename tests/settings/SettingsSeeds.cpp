@@ -65,14 +65,18 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> single(kSingleAssignmentBytes);
   WriteSingleAssignment(records[7], single);
   ok = ok && Put(dir, "single003", single);
+  single[316] = 0;  // the closing -1 is not read
+  ok = ok && Put(dir, "single003_unclosed", single);
   ok = ok && Put(dir, "hostbuffer003", test::InHostBuffer(test::AllAssignmentsChunk(3, {records[1], records[2]})));
 
   char text[4096];
   const size_t length = FormatPresetText(records[9], text);
   ok = ok && Put(dir, "whole.kvt", std::vector<uint8_t>(text, text + length));
+  // As builds before the closing line "end" wrote it.
+  ok = ok && Put(dir, "older.kvt", std::vector<uint8_t>(text, text + length - 4));
   ok = ok && Put(dir, "partial.kvt",
                  Text("KARVELO EQUALIZER PRESET 003\r\n# hand-written\r\nb4Gain = 6.00\r\nb4Freq=2k5\r\n"
-                      "b4Mode = LR\r\nabSelect = B\r\n[B]\r\nb4Gain = -3\r\n"));
+                      "b4Mode = LR\r\nabSelect = B\r\n[B]\r\nb4Gain = -3\r\nend\r\n"));
   ok = ok && Put(dir, "improper.kvt", Text("KARVELO EQUALIZER PRESET 003\nb4Gain = 1.10\n"));
   if (!ok) {
     std::fprintf(stderr, "kv_settings_seeds: cannot write into %s\n", dir.c_str());
