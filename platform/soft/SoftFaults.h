@@ -6,9 +6,17 @@
 // desktop library); each creation point asks it with one call.
 #pragma once
 
+#include <exception>
+#include <new>
+
 namespace kv::platform {
 
-enum class SoftFault { BitmapLoad, PenCreation, FontCreation, CursorLoad, WindowCreation, BlockAllocation };
+// ThreadCreation: the system has no thread to give; MemoryExhaustion: a
+// creation (of any kind, counted in call order) runs out of memory.
+enum class SoftFault {
+  BitmapLoad, PenCreation, FontCreation, CursorLoad, WindowCreation, BlockAllocation, ThreadCreation,
+  MemoryExhaustion
+};
 
 constexpr int kEveryCall = -1;
 
@@ -18,5 +26,18 @@ void ClearSoftFaults();
 
 // At a creation point: true when this call is to fail.
 bool SoftFaultStrikes(SoftFault fault);
+
+// A creation that runs out of memory or threads gives a null handle, as the
+// real window system's does, and its caller goes on without the object: no
+// exception may reach the module, whose exports let none through.
+template <class Make>
+auto MadeOrNull(Make make) noexcept -> decltype(make()) {
+  try {
+    if (SoftFaultStrikes(SoftFault::MemoryExhaustion)) throw std::bad_alloc();
+    return make();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
 
 }  // namespace kv::platform
