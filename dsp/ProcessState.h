@@ -1,9 +1,9 @@
 // What the audio thread keeps per assignment between buffers.
 //
 // Everything here belongs to the audio thread, except the fade restart
-// requests, which parameter application posts from other threads and the
-// audio thread takes over at its next buffer. The start command prepares the
-// state while the host sends no buffer for the assignment.
+// requests and the start request, which other threads post and the audio
+// thread takes over at its next buffer: a host may start an assignment whose
+// buffers it is processing.
 #pragma once
 
 #include <emmintrin.h>
@@ -13,6 +13,7 @@
 
 #include "dsp/CoefficientStore.h"
 #include "dsp/HalfBand.h"
+#include "dsp/Seqlock.h"
 
 namespace kv {
 
@@ -76,12 +77,23 @@ struct BandPlan {
   int stepCount = 0;
 };
 
+// What a start fixes for the buffers after it, as at the moment of the start.
+struct StartSettings {
+  int32_t modeWords[8];
+  uint32_t fadeRestartsSeen[8];  // the bands' restart requests the start overrides
+  double trimTarget;
+  uint32_t latencyLimit;
+  uint32_t unused;
+};
+
 struct ProcessState {
   SectionStates sections[kStatesPerPath];
   uint32_t fadeCounter[8] = {};  // per band 1..7
   int32_t activeMode[8] = {};
   std::atomic<uint32_t> fadeRestartRequests[8] = {};  // per band 1..7; entry 0 all of them
   uint32_t fadeRestartsTaken[8] = {};
+  Seqlock<StartSettings> startRequest;
+  uint32_t startTaken = 0;  // the version of the start request last taken
   double trimCurrent = 0;
   uint32_t ditherPrevLeft = 0, ditherPrevRight = 0;
   uint32_t latencyCount = 0, latencyLimit = 0;
