@@ -92,8 +92,6 @@ struct ProcessState {
   int32_t activeMode[8] = {};
   std::atomic<uint32_t> fadeRestartRequests[8] = {};  // per band 1..7; entry 0 all of them
   uint32_t fadeRestartsTaken[8] = {};
-  Seqlock<StartSettings> startRequest;
-  uint32_t startTaken = 0;  // the version of the start request last taken
   double trimCurrent = 0;
   uint32_t ditherPrevLeft = 0, ditherPrevRight = 0;
   uint32_t latencyCount = 0, latencyLimit = 0;
@@ -110,6 +108,9 @@ struct ProcessState {
   alignas(16) double history[kHistoryLineLength][2] = {};
   uint32_t historyEnd = kHalfBandTaps;
   DecimatorLayout decimatorLayout;
+  // Last, where it moves none of the processing's own state.
+  Seqlock<StartSettings> startRequest;
+  uint32_t startTaken = 0;  // the version of the start request last taken
 
   // Parameter application: the band's crossfade starts again from dry. Entry
   // 0 counts the requests of all bands, after the band's own, so a buffer

@@ -1,6 +1,8 @@
-// Fault injection: makes chosen creations of the soft window system fail, as
-// a real one may when it runs out of resources or a library is damaged, so
-// tests can show the module carries on without what it could not get.
+// Creations that fail: how the soft window system's creators survive running
+// out of memory or threads (MadeOrNull), and fault injection, which makes
+// chosen creations fail, as a real system's may when it runs out of
+// resources or a library is damaged, so tests can show the module carries on
+// without what it could not get.
 //
 // One switch for the whole process (the module and its host share the
 // desktop library); each creation point asks it with one call.
