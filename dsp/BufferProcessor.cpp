@@ -82,20 +82,54 @@ uint32_t ProcessBuffer(ProcessState& st, const BufferSettings& s, Dither& dither
   return DeliveredBytes(st, frameCount, dropped);
 }
 
-void PrepareForStart(ProcessState& st, const int32_t (&modeWords)[8], double trimTarget,
-                     uint32_t latencyLimit) {
+namespace {
+
+void Prepare(ProcessState& st, const StartSettings& start) {
   for (SectionStates& states : st.sections) states = SectionStates{};
   for (int band = 0; band < 8; ++band) {
     st.fadeCounter[band] = 0;
-    st.activeMode[band] = modeWords[band];
-    st.fadeRestartsTaken[band] = st.fadeRestartRequests[band].load(std::memory_order_relaxed);
+    st.activeMode[band] = start.modeWords[band];
+    st.fadeRestartsTaken[band] = start.fadeRestartsSeen[band];
   }
   ClearHistory(st);
   st.plan.settings = nullptr;  // laid out with the active modes of before
-  st.trimCurrent = trimTarget;
+  st.trimCurrent = start.trimTarget;
   st.latencyCount = 0;
-  st.latencyLimit = latencyLimit;
+  st.latencyLimit = start.latencyLimit;
   st.runningHq = -1;
+}
+
+StartSettings StartNow(const ProcessState& st, const int32_t (&modeWords)[8], double trimTarget,
+                       uint32_t latencyLimit) {
+  StartSettings start = {};
+  for (int band = 0; band < 8; ++band) {
+    start.modeWords[band] = modeWords[band];
+    start.fadeRestartsSeen[band] = st.fadeRestartRequests[band].load(std::memory_order_relaxed);
+  }
+  start.trimTarget = trimTarget;
+  start.latencyLimit = latencyLimit;
+  return start;
+}
+
+}  // namespace
+
+void PrepareForStart(ProcessState& st, const int32_t (&modeWords)[8], double trimTarget,
+                     uint32_t latencyLimit) {
+  Prepare(st, StartNow(st, modeWords, trimTarget, latencyLimit));
+}
+
+void RequestStart(ProcessState& st, const int32_t (&modeWords)[8], double trimTarget, uint32_t latencyLimit) {
+  st.startRequest.Store(StartNow(st, modeWords, trimTarget, latencyLimit));
+}
+
+bool TakeStartRequest(ProcessState& st) {
+  if (st.startRequest.Version() == st.startTaken) return false;
+  StartSettings start;
+  uint32_t version;
+  if (!st.startRequest.TryLoad(start, version)) return false;
+  st.startTaken = version;
+  Prepare(st, start);
+  return true;
 }
 
 }  // namespace kv

@@ -31,8 +31,16 @@ uint32_t ProcessBuffer(ProcessState& state, const BufferSettings& settings, Dith
 uint32_t FastProcessBuffer(ProcessState& state, const BufferSettings& settings, Dither& dither,
                            int32_t* frames, uint32_t byteCount);
 
-// Zeroes the filter memories, fades, latency count and rings for a start.
+// Zeroes the filter memories, fades, latency count and rings for a start,
+// while no buffer runs.
 void PrepareForStart(ProcessState& state, const int32_t (&modeWords)[8], double trimTarget,
                      uint32_t latencyLimit);
+// A start while buffers may run: another thread posts it, and the audio
+// thread prepares its state at its next buffer (TakeStartRequest) as
+// PrepareForStart would have at the moment of the request.
+void RequestStart(ProcessState& state, const int32_t (&modeWords)[8], double trimTarget, uint32_t latencyLimit);
+// Audio thread, before a buffer: true when it took a start. A start being
+// posted at this very moment is taken at the next buffer, so this never waits.
+bool TakeStartRequest(ProcessState& state);
 
 }  // namespace kv

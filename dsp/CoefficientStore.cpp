@@ -2,39 +2,18 @@
 
 namespace kv {
 
-static_assert(std::atomic<double>::is_always_lock_free, "coefficients must hand over without locks");
-
 void CoefficientStore::Store(int i, const FilterSection& s, int32_t hq, int32_t slope) {
-  Published& p = published_[i];
-  uint32_t seq = p.sequence.load(std::memory_order_relaxed);
-  // Claim the section: only an even (quiet) counter can be made odd.
-  while ((seq & 1u) != 0 ||
-         !p.sequence.compare_exchange_weak(seq, seq + 1, std::memory_order_acquire,
-                                           std::memory_order_relaxed)) {
-    seq = p.sequence.load(std::memory_order_relaxed);
-  }
-  std::atomic_thread_fence(std::memory_order_release);
-  sections_[i] = s;
-  const double c[5] = {s.digital.b0, s.digital.b1, s.digital.b2, s.digital.a1, s.digital.a2};
-  for (int k = 0; k < 5; ++k) p.c[k].store(c[k], std::memory_order_relaxed);
-  p.designedFor.store(static_cast<uint32_t>(hq & 1) | static_cast<uint32_t>(slope) << 1, std::memory_order_relaxed);
-  p.sequence.store(seq + 2, std::memory_order_release);
+  const Published p = {{s.digital.b0, s.digital.b1, s.digital.b2, s.digital.a1, s.digital.a2},
+                       static_cast<uint32_t>(hq & 1) | static_cast<uint32_t>(slope) << 1,
+                       0};
+  published_[i].Store(p, [&] { sections_[i] = s; });
   publications_.fetch_add(1, std::memory_order_release);
 }
 
 uint32_t CoefficientStore::Read(int i, DigitalCoefficients& out) const {
-  const Published& p = published_[i];
-  double c[5];
-  uint32_t designedFor, before, after;
-  do {
-    before = p.sequence.load(std::memory_order_acquire);
-    for (int k = 0; k < 5; ++k) c[k] = p.c[k].load(std::memory_order_relaxed);
-    designedFor = p.designedFor.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    after = p.sequence.load(std::memory_order_relaxed);
-  } while ((before & 1u) != 0 || before != after);
-  out = {c[0], c[1], c[2], c[3], c[4]};
-  return designedFor;
+  const Published p = published_[i].Load();
+  out = {p.c[0], p.c[1], p.c[2], p.c[3], p.c[4]};
+  return p.designedFor;
 }
 
 void CoefficientStore::Snapshot(DigitalCoefficients (&out)[kSectionCount]) const {

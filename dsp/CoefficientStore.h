@@ -2,8 +2,8 @@
 //
 // The designing thread keeps the full sections (the graph reads their analog
 // part); the audio thread sees only the digital coefficients, published per
-// section under a sequence counter so that a buffer never mixes the
-// coefficients of two designs. Writers serialise among themselves on the
+// section under a sequence counter (a Seqlock) so that a buffer never mixes
+// the coefficients of two designs. Writers serialise among themselves on the
 // same counter; the reader never waits for a lock, it only retries a copy
 // that a writer overlapped.
 //
@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "dsp/FilterSection.h"
+#include "dsp/Seqlock.h"
 
 namespace kv {
 
@@ -48,13 +49,13 @@ class CoefficientStore {
 
  private:
   struct Published {
-    std::atomic<uint32_t> sequence{0};  // odd while a writer is inside
-    std::atomic<double> c[5] = {};
-    std::atomic<uint32_t> designedFor{0};  // hq | slope << 1
+    double c[5];
+    uint32_t designedFor;  // hq | slope << 1
+    uint32_t unused;
   };
   uint32_t Read(int i, DigitalCoefficients& out) const;
-  FilterSection sections_[kSectionCount] = {};
-  Published published_[kSectionCount];
+  FilterSection sections_[kSectionCount] = {};  // written only by the writer holding the section
+  Seqlock<Published> published_[kSectionCount];
   std::atomic<uint32_t> publications_{0};
 };
 

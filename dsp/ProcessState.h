@@ -1,9 +1,9 @@
 // What the audio thread keeps per assignment between buffers.
 //
 // Everything here belongs to the audio thread, except the fade restart
-// requests, which parameter application posts from other threads and the
-// audio thread takes over at its next buffer. The start command prepares the
-// state while the host sends no buffer for the assignment.
+// requests and the start request, which other threads post and the audio
+// thread takes over at its next buffer: a host may start an assignment whose
+// buffers it is processing.
 #pragma once
 
 #include <emmintrin.h>
@@ -13,6 +13,7 @@
 
 #include "dsp/CoefficientStore.h"
 #include "dsp/HalfBand.h"
+#include "dsp/Seqlock.h"
 
 namespace kv {
 
@@ -76,6 +77,15 @@ struct BandPlan {
   int stepCount = 0;
 };
 
+// What a start fixes for the buffers after it, as at the moment of the start.
+struct StartSettings {
+  int32_t modeWords[8];
+  uint32_t fadeRestartsSeen[8];  // the bands' restart requests the start overrides
+  double trimTarget;
+  uint32_t latencyLimit;
+  uint32_t unused;
+};
+
 struct ProcessState {
   SectionStates sections[kStatesPerPath];
   uint32_t fadeCounter[8] = {};  // per band 1..7
@@ -98,6 +108,9 @@ struct ProcessState {
   alignas(16) double history[kHistoryLineLength][2] = {};
   uint32_t historyEnd = kHalfBandTaps;
   DecimatorLayout decimatorLayout;
+  // Last, where it moves none of the processing's own state.
+  Seqlock<StartSettings> startRequest;
+  uint32_t startTaken = 0;  // the version of the start request last taken
 
   // Parameter application: the band's crossfade starts again from dry. Entry
   // 0 counts the requests of all bands, after the band's own, so a buffer

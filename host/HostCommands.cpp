@@ -71,7 +71,6 @@ void Module::StartAssignment(int s) {
   Assignment& a = slots[s];
   transportState.store(info->runState, std::memory_order_relaxed);
   Apply(s, -1);
-  a.meter.Reset();
   const double rate = static_cast<double>(SampleRate());
   const bool highQuality = a.live.Get(hq) == 1;
   trimCoefficient.store(std::exp(-4.6051702 / (0.02 * rate)), std::memory_order_relaxed);
@@ -79,8 +78,9 @@ void Module::StartAssignment(int s) {
   fadeLength.store(highQuality ? 2 * fade : fade, std::memory_order_relaxed);
   int32_t modes[8] = {};
   for (int band = 1; band <= 7; ++band) modes[band] = LiveWord(a.live, ModeParam(band));
-  PrepareForStart(a.process, modes, a.derived.trimTarget.load(std::memory_order_relaxed),
-                  highQuality ? 536 : 0);
+  // The host may be processing the assignment: its audio thread resets the
+  // processing and the meters at its next buffer.
+  RequestStart(a.process, modes, a.derived.trimTarget.load(std::memory_order_relaxed), highQuality ? 536 : 0);
 }
 
 void Module::StopAssignment(int s) {

@@ -70,6 +70,7 @@ void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
   if (info->channelCount != 2 || a.live.Get(bypass) != 0 || info->bytesPerSample != 4) return;
   if (bytes == 0 || buffer == nullptr) return;
 
+  if (TakeStartRequest(a.process)) a.meter.Reset();
   BufferSettings& settings = a.kept.settings;
   // Written only where they changed: the band layout's check reads the words
   // four at a time, which would wait for seven fresh stores.

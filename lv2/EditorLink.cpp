@@ -20,13 +20,22 @@ void EditorLink::TakeRestore() {
 }
 
 void EditorLink::TakeMessages(PluginInstance& instance) {
-  LV2_ATOM_SEQUENCE_FOREACH(input_, event) {
-    switch (KindOf(*uris_, &event->body)) {
+  if (input_->atom.type != uris_->atomSequence) return;
+  // Each event is bounded by what is left of the sequence, whatever it
+  // claims; the first that claims more ends the reading.
+  const auto* first = reinterpret_cast<const uint8_t*>(input_ + 1);
+  const uint64_t length = input_->atom.size - sizeof(LV2_Atom_Sequence_Body);
+  for (uint64_t offset = 0; offset + sizeof(LV2_Atom_Event) <= length;) {
+    const auto* event = reinterpret_cast<const LV2_Atom_Event*>(first + offset);
+    const LV2_Atom* body = AtomWithin(&event->body, first + length);
+    if (body == nullptr) return;
+    offset += sizeof(LV2_Atom_Event) + PaddedSize(body->size);
+    switch (KindOf(*uris_, body)) {
       case EditorMessageKind::Request:
         answerDue_ = true;
         break;
       case EditorMessageKind::Words:
-        if (const std::optional<PortlessMessage> m = ReadPortlessWords(*uris_, &event->body)) {
+        if (const std::optional<PortlessMessage> m = ReadPortlessWords(*uris_, body)) {
           instance.TakePortlessWords(m->words);
           answerDue_ = true;
           sender_ = m->sender;

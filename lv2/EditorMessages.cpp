@@ -3,7 +3,9 @@
 #include <lv2/atom/util.h>
 #include <lv2/patch/patch.h>
 
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "lv2/Lv2Uris.h"
 
@@ -26,6 +28,14 @@ EditorUris::EditorUris(LV2_URID_Map* map)
       atomSequence(map->map(map->handle, LV2_ATOM__Sequence)),
       eventTransfer(map->map(map->handle, LV2_ATOM__eventTransfer)) {}
 
+const LV2_Atom* AtomWithin(const void* at, const void* end) {
+  const auto* from = static_cast<const uint8_t*>(at);
+  const std::ptrdiff_t room = static_cast<const uint8_t*>(end) - from;
+  if (room < static_cast<std::ptrdiff_t>(sizeof(LV2_Atom))) return nullptr;
+  const auto* atom = static_cast<const LV2_Atom*>(at);
+  return atom->size <= static_cast<size_t>(room) - sizeof(LV2_Atom) ? atom : nullptr;
+}
+
 EditorMessageKind KindOf(const EditorUris& uris, const LV2_Atom* message) {
   if (message == nullptr || message->type != uris.atomObject || message->size < sizeof(LV2_Atom_Object_Body))
     return EditorMessageKind::Other;
@@ -41,7 +51,18 @@ std::optional<PortlessMessage> ReadPortlessWords(const EditorUris& uris, const L
   const LV2_Atom* words = nullptr;
   const LV2_Atom* sender = nullptr;
   const LV2_Atom* serial = nullptr;
-  lv2_atom_object_get(object, uris.words, &words, uris.sender, &sender, uris.serial, &serial, 0);
+  // The properties in order, each within the object; the first of a key counts.
+  const auto* first = reinterpret_cast<const uint8_t*>(object + 1);
+  const uint64_t length = object->atom.size - sizeof(LV2_Atom_Object_Body);
+  for (uint64_t offset = 0; offset < length;) {
+    if (length - offset < sizeof(LV2_Atom_Property_Body)) return std::nullopt;
+    const auto* property = reinterpret_cast<const LV2_Atom_Property_Body*>(first + offset);
+    const LV2_Atom* value = AtomWithin(&property->value, first + length);
+    if (value == nullptr) return std::nullopt;
+    for (const auto& [key, found] : {std::pair{uris.words, &words}, {uris.sender, &sender}, {uris.serial, &serial}})
+      if (property->key == key && *found == nullptr) *found = value;
+    offset += sizeof(LV2_Atom_Property_Body) + PaddedSize(value->size);
+  }
   if (words == nullptr || sender == nullptr || serial == nullptr) return std::nullopt;
   if (sender->type != uris.atomInt || serial->type != uris.atomInt || sender->size != sizeof(int32_t) ||
       serial->size != sizeof(int32_t))

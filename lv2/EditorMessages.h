@@ -9,6 +9,7 @@
 #include <lv2/atom/forge.h>
 #include <lv2/urid/urid.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "lv2/PortlessWords.h"
@@ -26,8 +27,15 @@ constexpr uint32_t kEditorMessageBytes = 512;
 // What a message on an atom port asks or tells.
 enum class EditorMessageKind { Other, Request, Words };
 
+// The atom at `at` when its header and the body it claims lie before `end`;
+// null when it claims more than is there.
+const LV2_Atom* AtomWithin(const void* at, const void* end);
+// A body of `size` bytes with its padding to 8, without wrapping at 4 GB.
+constexpr uint64_t PaddedSize(uint32_t size) { return (uint64_t{size} + 7) & ~uint64_t{7}; }
+
 EditorMessageKind KindOf(const EditorUris& uris, const LV2_Atom* message);
-// The words of a Words message; none when it is damaged or out of range.
+// The words of a Words message (its own size bounded by the caller); none
+// when it is damaged, out of range or has a property reaching past its end.
 std::optional<PortlessMessage> ReadPortlessWords(const EditorUris& uris, const LV2_Atom* message);
 
 // Each writes one message at the forge's position; false when it did not fit.

@@ -106,6 +106,12 @@ void SoftClock::Woken() {
   ++running_;
 }
 
+void SoftClock::WakeWithdrawn() {
+  std::lock_guard<std::mutex> hold(lock_);
+  --running_;
+  changed_.notify_all();
+}
+
 void SoftClock::Running() { countedRunning = true; }
 
 }  // namespace kv::platform

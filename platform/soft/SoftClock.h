@@ -53,6 +53,8 @@ class SoftClock {
   // another thread; the calling thread runs again after such a wake-up.
   void Blocking();
   void Woken();
+  // A wake-up counted by Woken whose thread never came to be.
+  void WakeWithdrawn();
   void Running();
 
  private:

@@ -5,12 +5,13 @@
 namespace kv::platform {
 namespace {
 
-constexpr int kFaultKinds = static_cast<int>(SoftFault::BlockAllocation) + 1;
+constexpr int kFaultKinds = static_cast<int>(SoftFault::MemoryExhaustion) + 1;
 constexpr int kNoFault = -2;
 
 // Per kind: the calls still to pass before the failing one, kEveryCall, or
 // kNoFault. Atomic: creations happen on the module's threads.
-std::atomic<int> countdown[kFaultKinds] = {kNoFault, kNoFault, kNoFault, kNoFault, kNoFault, kNoFault};
+std::atomic<int> countdown[kFaultKinds] = {kNoFault, kNoFault, kNoFault, kNoFault,
+                                           kNoFault, kNoFault, kNoFault, kNoFault};
 
 }  // namespace
 

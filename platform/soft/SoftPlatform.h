@@ -312,6 +312,7 @@ class SoftPlatform : public Platform {
   void DeliverInput(const Input& input);
   SoftBitmap* SurfaceOf(ContextHandle context);
   const SoftFont* FontOf(const SoftContext& context);
+  WindowHandle NewWindow(const WindowDescription& description);
   ContextHandle NewWindowContext(WindowHandle window, bool temporary);
   Point Clamped(Point p) const;
   BoundProcedure ProcedureOf(WindowHandle window) const;

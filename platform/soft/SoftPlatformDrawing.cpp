@@ -29,12 +29,14 @@ const SoftFont* SoftPlatform::FontOf(const SoftContext& context) {
 }
 
 ContextHandle SoftPlatform::CreateMemoryContext(ContextHandle) {
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  auto c = std::make_unique<SoftContext>();
-  c->bitmap = stockBitmap_;
-  c->pen = stockPen_;
-  c->font = stockFont_;
-  return contexts_.Add(std::move(c));
+  return MadeOrNull([&] {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    auto c = std::make_unique<SoftContext>();
+    c->bitmap = stockBitmap_;
+    c->pen = stockPen_;
+    c->font = stockFont_;
+    return contexts_.Add(std::move(c));
+  });
 }
 
 void SoftPlatform::DeleteMemoryContext(ContextHandle context) {
@@ -118,13 +120,17 @@ void SoftPlatform::Blit(ContextHandle target, int x, int y, int width, int heigh
 
 PenHandle SoftPlatform::CreatePen(Color color) {
   if (SoftFaultStrikes(SoftFault::PenCreation)) return 0;
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return pens_.Add(std::make_unique<SoftPen>(SoftPen{color & 0xFFFFFF, false}));
+  return MadeOrNull([&] {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return pens_.Add(std::make_unique<SoftPen>(SoftPen{color & 0xFFFFFF, false}));
+  });
 }
 
 BrushHandle SoftPlatform::CreateSolidBrush(Color color) {
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return brushes_.Add(std::make_unique<SoftBrush>(SoftBrush{color & 0xFFFFFF}));
+  return MadeOrNull([&] {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return brushes_.Add(std::make_unique<SoftBrush>(SoftBrush{color & 0xFFFFFF}));
+  });
 }
 
 void SoftPlatform::FillRect(ContextHandle context, const Rect& rect, BrushHandle brush) {
@@ -156,11 +162,13 @@ void SoftPlatform::SetPixel(ContextHandle context, int x, int y, Color color) {
 
 FontHandle SoftPlatform::CreateTextFont(const char* face, int height, int weight) {
   if (SoftFaultStrikes(SoftFault::FontCreation)) return 0;
-  auto f = std::make_unique<SoftFontObject>();
-  f->font = SoftFont::ForFace(face, height, weight);
-  if (f->font == nullptr) return 0;
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return fonts_.Add(std::move(f));
+  return MadeOrNull([&]() -> FontHandle {
+    auto f = std::make_unique<SoftFontObject>();
+    f->font = SoftFont::ForFace(face, height, weight);
+    if (f->font == nullptr) return 0;
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return fonts_.Add(std::move(f));
+  });
 }
 
 FontHandle SoftPlatform::CreateHostFont() { return CreateTextFont("MS Shell Dlg", -11, 400); }
@@ -195,20 +203,24 @@ void SoftPlatform::DrawTextInRect(ContextHandle context, const char* text, const
 
 BitmapHandle SoftPlatform::LoadBitmapResource(const char* name) {
   if (SoftFaultStrikes(SoftFault::BitmapLoad)) return 0;
-  const resources::EmbeddedResource* r =
-      resources::FindEmbeddedResource(name, resources::ResourceKind::Bitmap);
-  auto b = std::make_unique<SoftBitmapObject>();
-  if (r == nullptr || !DecodeBmpFile(r->bytes, r->size, b->pixels)) return 0;
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return bitmaps_.Add(std::move(b));
+  return MadeOrNull([&]() -> BitmapHandle {
+    const resources::EmbeddedResource* r =
+        resources::FindEmbeddedResource(name, resources::ResourceKind::Bitmap);
+    auto b = std::make_unique<SoftBitmapObject>();
+    if (r == nullptr || !DecodeBmpFile(r->bytes, r->size, b->pixels)) return 0;
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return bitmaps_.Add(std::move(b));
+  });
 }
 
 BitmapHandle SoftPlatform::CreateBitmap(Size size, Color fill) {
   if (!FitsSoftSurface(std::max(size.width, 0), std::max(size.height, 0))) return 0;
-  auto b = std::make_unique<SoftBitmapObject>();
-  b->pixels = SoftBitmap(size.width, size.height, fill & 0xFFFFFF);
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return bitmaps_.Add(std::move(b));
+  return MadeOrNull([&] {
+    auto b = std::make_unique<SoftBitmapObject>();
+    b->pixels = SoftBitmap(size.width, size.height, fill & 0xFFFFFF);
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return bitmaps_.Add(std::move(b));
+  });
 }
 
 Size SoftPlatform::BitmapSize(BitmapHandle bitmap) {
@@ -219,12 +231,14 @@ Size SoftPlatform::BitmapSize(BitmapHandle bitmap) {
 
 CursorHandle SoftPlatform::LoadCursorResource(const char* name) {
   if (SoftFaultStrikes(SoftFault::CursorLoad)) return 0;
-  const resources::EmbeddedResource* r =
-      resources::FindEmbeddedResource(name, resources::ResourceKind::Cursor);
-  auto c = std::make_unique<SoftCursorObject>();
-  if (r == nullptr || !DecodeCurFile(r->bytes, r->size, c->image)) return 0;
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return cursors_.Add(std::move(c));
+  return MadeOrNull([&]() -> CursorHandle {
+    const resources::EmbeddedResource* r =
+        resources::FindEmbeddedResource(name, resources::ResourceKind::Cursor);
+    auto c = std::make_unique<SoftCursorObject>();
+    if (r == nullptr || !DecodeCurFile(r->bytes, r->size, c->image)) return 0;
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return cursors_.Add(std::move(c));
+  });
 }
 
 void SoftPlatform::DestroyCursor(CursorHandle cursor) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/soft/SoftFaults.h"
 #include "platform/soft/SoftPlatform.h"
 
 namespace kv::platform {
@@ -89,8 +90,10 @@ void SplitFilters(const char* filters, std::vector<std::string>& out) {
 }  // namespace
 
 MenuHandle SoftPlatform::CreatePopupMenu() {
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return menuTable_.Add(std::make_unique<ShownMenu>());
+  return MadeOrNull([&] {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return menuTable_.Add(std::make_unique<ShownMenu>());
+  });
 }
 
 bool SoftPlatform::AppendMenuItem(MenuHandle menu, uint32_t command, const char* text, uint32_t flags) {

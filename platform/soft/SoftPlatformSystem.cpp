@@ -61,8 +61,10 @@ void* SoftPlatform::AllocateGlobalBlock(std::size_t bytes) {
 void SoftPlatform::FreeGlobalBlock(void* block) { std::free(block); }
 
 LockHandle SoftPlatform::CreateLock() {
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return locks_.Add(std::make_unique<SoftLock>());
+  return MadeOrNull([&] {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return locks_.Add(std::make_unique<SoftLock>());
+  });
 }
 
 void SoftPlatform::DeleteLock(LockHandle lock) {
@@ -92,8 +94,10 @@ void SoftPlatform::Unlock(LockHandle lock) {
 
 ThreadHandle SoftPlatform::CreateWorkerThread(ThreadProc proc, void* argument) {
   if (proc == nullptr) return 0;
-  std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  return threads_.Add(std::make_unique<SoftWorker>(proc, argument, clock_));
+  return MadeOrNull([&] {
+    std::lock_guard<std::recursive_mutex> hold(objectLock_);
+    return threads_.Add(std::make_unique<SoftWorker>(proc, argument, clock_));
+  });
 }
 
 void SoftPlatform::ResumeWorkerThread(ThreadHandle thread) {

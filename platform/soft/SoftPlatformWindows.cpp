@@ -39,17 +39,24 @@ bool SoftPlatform::RegisterWindowClass(const WindowClass& windowClass) {
   if (windowClass.name == nullptr || windowClass.procedure == nullptr) return false;
   for (const SoftClass& c : classes_)
     if (SameName(c.name, windowClass.name)) return false;
-  SoftClass c;
-  c.name = windowClass.name;
-  c.styles = windowClass.styles;
-  c.windowWords = std::clamp(windowClass.windowWords, 0, 4);
-  c.procedure = windowClass.procedure;
-  c.background = windowClass.background == ClassBackground::White ? kWhite : kDarkGrey;
-  classes_.push_back(c);
-  return true;
+  return MadeOrNull([&] {
+    SoftClass c;
+    c.name = windowClass.name;
+    c.styles = windowClass.styles;
+    c.windowWords = std::clamp(windowClass.windowWords, 0, 4);
+    c.procedure = windowClass.procedure;
+    c.background = windowClass.background == ClassBackground::White ? kWhite : kDarkGrey;
+    classes_.push_back(c);
+    return true;
+  });
 }
 
 WindowHandle SoftPlatform::CreatePopupWindow(const WindowDescription& d) {
+  return MadeOrNull([&] { return NewWindow(d); });
+}
+
+// Everything that can run out of memory comes before the window is listed.
+WindowHandle SoftPlatform::NewWindow(const WindowDescription& d) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   if (d.className == nullptr || SoftFaultStrikes(SoftFault::WindowCreation)) return 0;
   const SoftClass* found = nullptr;
@@ -218,12 +225,14 @@ std::intptr_t SoftPlatform::DefaultWindowProc(WindowHandle window, uint32_t mess
 }
 
 ContextHandle SoftPlatform::NewWindowContext(WindowHandle window, bool temporary) {
-  auto c = std::make_unique<SoftContext>();
-  c->window = window;
-  c->temporary = temporary;
-  c->pen = stockPen_;
-  c->font = stockFont_;
-  return contexts_.Add(std::move(c));
+  return MadeOrNull([&] {
+    auto c = std::make_unique<SoftContext>();
+    c->window = window;
+    c->temporary = temporary;
+    c->pen = stockPen_;
+    c->font = stockFont_;
+    return contexts_.Add(std::move(c));
+  });
 }
 
 void SoftPlatform::BeginPaint(WindowHandle window, PaintState& state) {

@@ -1,5 +1,9 @@
 #include "platform/soft/SoftWorker.h"
 
+#include <system_error>
+
+#include "platform/soft/SoftFaults.h"
+
 namespace kv::platform {
 
 SoftWorker::SoftWorker(ThreadProc proc, void* argument, std::shared_ptr<SoftClock> clock)
@@ -8,7 +12,14 @@ SoftWorker::SoftWorker(ThreadProc proc, void* argument, std::shared_ptr<SoftCloc
   // Running from its creation until it first blocks, so virtual time never
   // moves on while the new thread has not yet reached its first wait.
   state_->clock->Woken();
-  thread_ = std::thread(Run, state_, proc, argument);
+  try {
+    if (SoftFaultStrikes(SoftFault::ThreadCreation))
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    thread_ = std::thread(Run, state_, proc, argument);
+  } catch (...) {
+    state_->clock->WakeWithdrawn();  // no thread will ever block for it
+    throw;
+  }
 }
 
 SoftWorker::~SoftWorker() {

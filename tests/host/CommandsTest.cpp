@@ -19,6 +19,8 @@ TEST(Commands, StartPreparesTheProcessingFromTheRateAndHighQuality) {
     int32_t slot = host.Create(0);
     host.module().slots[slot].live.Set(b3Mode, 4);
     host.Start(slot, 1);
+    std::vector<int32_t> frame(2);
+    host.Process(slot, frame);  // the audio thread takes the start at its next buffer
     EXPECT_EQ(host.module().fadeLength.load(), c.fade) << c.rate;
     EXPECT_EQ(host.module().slots[slot].process.latencyLimit, c.latency);
     EXPECT_EQ(host.module().slots[slot].process.activeMode[3], 4);

@@ -154,7 +154,7 @@ void Lv2Instance::Run(uint32_t frames) {
   auto* out = reinterpret_cast<LV2_Atom_Sequence*>(atomOut_.data());
   out->atom = {static_cast<uint32_t>(kEditorBufferBytes - sizeof(LV2_Atom)), chunk_};
   lilv_instance_run(instance_, frames);
-  reinterpret_cast<LV2_Atom_Sequence*>(atomIn_.data())->atom.size = sizeof(LV2_Atom_Sequence_Body);
+  AtomInput().atom = {sizeof(LV2_Atom_Sequence_Body), sequence_};
   if (out->atom.type != sequence_) {
     ADD_FAILURE() << "the plug-in wrote no sequence";
     return;

@@ -58,6 +58,8 @@ class Lv2Instance {
   float& Control(const char* symbol);
   // A message for the atom input at the next run.
   void Post(const LV2_Atom* message);
+  // The atom input as the next run sees it, for a test to damage.
+  LV2_Atom_Sequence& AtomInput() { return *reinterpret_cast<LV2_Atom_Sequence*>(atomIn_.data()); }
   // The messages of the atom output since the last call, in order.
   std::vector<std::vector<uint8_t>> TakeHeard();
   // Runs `frames` frames of separate channels in blocks of `block` frames

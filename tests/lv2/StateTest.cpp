@@ -227,5 +227,38 @@ TEST_F(Lv2State, WordsOutOfRangeAreRefused) {
   EXPECT_TRUE(editor.Heard(instance).empty());
 }
 
+// A message that claims more than the sequence or its object holds, or a
+// sequence of another type, is not read: nothing changes and nothing answers,
+// and the next sound message is taken.
+TEST_F(Lv2State, MessagesClaimingMoreThanTheyHoldAreRefused) {
+  EditorMessages editor(host);
+  const LV2_URID chunk = host.Map(LV2_ATOM__Chunk);
+  const struct {
+    const char* what;
+    void (*damage)(LV2_Atom_Sequence& sequence, LV2_URID chunk);
+  } cases[] = {
+      {"an object claiming 4 GB",
+       [](LV2_Atom_Sequence& s, LV2_URID) { reinterpret_cast<LV2_Atom_Event*>(&s + 1)->body.size = 0xFFFFFFF0u; }},
+      {"the sequence ending inside its event", [](LV2_Atom_Sequence& s, LV2_URID) { s.atom.size -= 8; }},
+      {"the object ending inside its last property",
+       [](LV2_Atom_Sequence& s, LV2_URID) { reinterpret_cast<LV2_Atom_Event*>(&s + 1)->body.size -= 8; }},
+      {"a sequence of another type", [](LV2_Atom_Sequence& s, LV2_URID chunk) { s.atom.type = chunk; }},
+  };
+  const std::vector<float> silence(512, 0.0f);
+  const std::string before = instance.SettingsText();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    instance.Post(editor.Words(EditorsWords()));
+    c.damage(instance.AtomInput(), chunk);
+    instance.ProcessInterleaved(silence, 256);
+    EXPECT_EQ(instance.SettingsText(), before);
+    EXPECT_TRUE(editor.Heard(instance).empty());
+  }
+  instance.Post(editor.Words(EditorsWords()));
+  instance.ProcessInterleaved(silence, 256);
+  EXPECT_NE(instance.SettingsText(), before);
+  EXPECT_EQ(editor.Heard(instance).size(), 1u);
+}
+
 }  // namespace
 }  // namespace kv

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "params/ParamTable.h"
@@ -117,7 +118,7 @@ TEST(ModuleExports, AFailingWindowSystemCostsOnlyWhatFailed) {
   struct Fault {
     SoftFault kind;
     int nth;
-    bool editorOpens;
+    std::optional<bool> editorOpens;  // none: whether depends on what the nth creation is
   };
   std::vector<Fault> faults;
   for (int i = 0; i < 16; ++i) faults.push_back({SoftFault::BitmapLoad, i, true});
@@ -128,13 +129,20 @@ TEST(ModuleExports, AFailingWindowSystemCostsOnlyWhatFailed) {
   faults.push_back({SoftFault::BlockAllocation, 0, true});
   faults.push_back({SoftFault::BitmapLoad, platform::kEveryCall, true});
   faults.push_back({SoftFault::PenCreation, platform::kEveryCall, true});
+  // Short of memory or threads (the drag thread): start-up goes on without
+  // the object, and shutdown waits for no thread that was never made.
+  faults.push_back({SoftFault::ThreadCreation, 0, true});
+  for (int i = 0; i < 48; ++i) faults.push_back({SoftFault::MemoryExhaustion, i, std::nullopt});
+  faults.push_back({SoftFault::MemoryExhaustion, platform::kEveryCall, false});
   for (const Fault& f : faults) {
     SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(f.kind) << " call " << f.nth);
     platform::InjectSoftFault(f.kind, f.nth);
     module.Init(48000);
     const SessionResult faulted = RunSession(module);
     platform::ClearSoftFaults();
-    EXPECT_EQ(faulted.editorOpened, f.editorOpens);
+    if (f.editorOpens) {
+      EXPECT_EQ(faulted.editorOpened, *f.editorOpens);
+    }
     EXPECT_TRUE(faulted.chunkRoundTrips);
     EXPECT_EQ(faulted.chunk, reference.chunk);
     EXPECT_NEAR(faulted.gain, reference.gain, 0.01);

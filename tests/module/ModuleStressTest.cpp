@@ -1,8 +1,8 @@
 // The module under load from the host's three threads at once, through its
 // four exports: the audio thread runs buffers of random sizes on several
 // assignments, the window thread sends automation, chunk writes and reads
-// (both forms, whole and damaged), rate changes and editor openings, and the
-// position thread draws the meters. Run under the sanitizers, whose reports
+// (both forms, whole and damaged), rate changes, starts and editor openings,
+// and the position thread draws the meters. Run under the sanitizers, whose reports
 // are the main finding; the checks here are what the host sees.
 //
 // KV_STRESS_SECONDS sets the length (a few seconds in the suite; `./kv
@@ -37,9 +37,17 @@ double StressSeconds() {
   return text != nullptr && *text != 0 ? std::atof(text) : 2.0;
 }
 
+// A start drops at most the high-quality latency, 67 frames, from the
+// buffers that follow it.
+constexpr uint64_t kLatencyBytes = 536;
+
 struct Findings {
   std::atomic<int> wrongByteCounts{0}, samplesOutOfRange{0}, chunksChanged{0}, damagedTaken{0};
   std::atomic<long> buffers{0}, commands{0};
+  // Per assignment, read once the threads have ended: the bytes its buffers
+  // did not deliver, and its starts.
+  uint64_t shortfall[kAssignments] = {};
+  uint64_t starts[kAssignments] = {};
 };
 
 void AudioThread(ExportedModule& module, const std::atomic<bool>& stop, std::atomic<uint32_t>& position,
@@ -52,7 +60,8 @@ void AudioThread(ExportedModule& module, const std::atomic<bool>& stop, std::ato
     const uint32_t count = 1 + rng() % 4096;
     for (uint32_t i = 0; i < 2 * count; ++i) frames[i] = static_cast<int32_t>(rng() % (2 * kInputPeak)) - kInputPeak;
     const uint32_t delivered = module.Process(slot, frames.data(), count, at);
-    if (delivered != 8 * count) found.wrongByteCounts.fetch_add(1);
+    if (delivered > 8 * count || delivered % 8 != 0) found.wrongByteCounts.fetch_add(1);
+    else found.shortfall[slot] += 8 * count - delivered;
     for (uint32_t i = 0; i < delivered / 4; ++i)
       if (std::fabs(static_cast<double>(frames[i])) > kOutputBound) found.samplesOutOfRange.fetch_add(1);
     at += count;
@@ -74,7 +83,7 @@ std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) { return {bytes.begin(
 void WindowStep(ExportedModule& module, std::mt19937& rng, Findings& found) {
   const auto slot = static_cast<int32_t>(rng() % kAssignments);
   FxPlugInInfo& record = module.Record();
-  switch (rng() % 8) {
+  switch (rng() % 9) {
     case 0:
     case 1: {  // automation
       const auto p = static_cast<int>(rng() % kParamCount);
@@ -116,6 +125,11 @@ void WindowStep(ExportedModule& module, std::mt19937& rng, Findings& found) {
       record.cmdIndex = 0;
       module.Command(6, slot, slot);
       break;
+    case 7:  // a start while the assignment's buffers run
+      record.runState = static_cast<int32_t>(rng() % 2);
+      module.Command(2, slot, slot);
+      ++found.starts[slot];
+      break;
     default:
       module.Command(7);
       break;
@@ -153,6 +167,8 @@ TEST(ModuleStress, ThreeHostThreadsAtOnce) {
   EXPECT_GT(found.buffers.load(), 0);
   EXPECT_GT(found.commands.load(), 0);
   EXPECT_EQ(found.wrongByteCounts.load(), 0);
+  for (int s = 0; s < kAssignments; ++s)
+    EXPECT_LE(found.shortfall[s], kLatencyBytes * found.starts[s]) << "assignment " << s << " lost more than latency";
   EXPECT_EQ(found.samplesOutOfRange.load(), 0);
   EXPECT_EQ(found.chunksChanged.load(), 0);
   EXPECT_EQ(found.damagedTaken.load(), 0);
