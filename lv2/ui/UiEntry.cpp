@@ -132,7 +132,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
       delete ui;
       return nullptr;
     }
-    ui->prompts.SetView(ui->view.Handle());
+    ui->prompts.SetView(ui->view);
     ui->prompts.SetEditor(ui->module.EditorWindow());
     ui->module.Desktop().SetAnswerer(&ui->prompts);
     ui->view.Present(ui->module.Desktop().WindowPixels(ui->module.EditorWindow()));

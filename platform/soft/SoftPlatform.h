@@ -111,6 +111,11 @@ class SoftPlatform : public Platform {
     // Returns once the user closed the box.
     virtual void ShowBox(const Box& box) = 0;
     virtual void OpenDocument(const std::string& path) = 0;
+    // The module waits with no time limit on a box of its own (the About
+    // box), the window on top of the others: the user's answer as the
+    // window system posts it (kMsgKeyDown, kMsgLeftButtonDown or
+    // kMsgRightButtonDown), kMsgOther when none can come.
+    virtual uint32_t AwaitPress(WindowHandle box) = 0;
   };
   struct WindowState {
     std::string className, title;
@@ -308,6 +313,8 @@ class SoftPlatform : public Platform {
   Point Clamped(Point p) const;
   BoundProcedure ProcedureOf(WindowHandle window) const;
   WindowHandle WindowAt(Point screen) const;
+  // The visible window made last, 0 when none is visible.
+  WindowHandle TopWindow() const;
   uint32_t MouseKeyBits() const;
   bool HasQueuedMessage() const;
   // The next answer of a kind. When there is none while answers are

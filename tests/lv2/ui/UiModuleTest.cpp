@@ -245,11 +245,19 @@ TEST_F(UiModuleTest, APressOnNoControlLeavesTheEditorInPlace) {
 }
 
 // A user at the prompts: picks menu items by their text, answers file
-// dialogs with the paths given, and notes every box and document.
+// dialogs with the paths given, notes every box and document, and answers
+// a box of the module's own with a left press, noting how it looked.
 struct User : SoftPlatform::Answerer {
+  struct SeenBox {
+    SoftPlatform::WindowState state;
+    platform::SoftBitmap pixels;
+  };
+  explicit User(SoftPlatform& desktop) : desktop(desktop) {}
+  SoftPlatform& desktop;
   std::deque<std::string> picks, files;
   std::vector<SoftPlatform::ShownMenu> menus;
   std::vector<std::string> boxes, documents;
+  std::vector<SeenBox> ownBoxes;
   uint32_t ChooseMenuItem(const SoftPlatform::ShownMenu& menu, platform::WindowHandle) override {
     menus.push_back(menu);
     if (picks.empty()) return 0;
@@ -268,11 +276,18 @@ struct User : SoftPlatform::Answerer {
   }
   void ShowBox(const SoftPlatform::Box& box) override { boxes.push_back(box.text); }
   void OpenDocument(const std::string& path) override { documents.push_back(path); }
+  uint32_t AwaitPress(platform::WindowHandle box) override {
+    SeenBox seen;
+    desktop.DescribeWindow(box, seen.state);
+    seen.pixels = desktop.WindowPixels(box);
+    ownBoxes.push_back(seen);
+    return platform::kMsgLeftButtonDown;
+  }
 };
 
 class AnsweredPrompts : public UiModuleTest {
  protected:
-  User user;
+  User user{ui.Desktop()};
   void SetUp() override {
     UiModuleTest::SetUp();
     ui.Desktop().SetAnswerer(&user);
@@ -337,6 +352,27 @@ TEST_F(AnsweredPrompts, HelpOpensTheManual) {
   Play("click left 597 146");
   ASSERT_EQ(user.documents.size(), 1u);
   EXPECT_NE(user.documents[0].find("Manual.pdf"), std::string::npos);
+}
+
+// The box is up, painted, over the editor's top-left corner until the
+// user's press, which closes it and does nothing else.
+TEST_F(AnsweredPrompts, AboutShowsItsBoxUntilAPress) {
+  user.picks = {"About"};
+  Play("click left 597 146");
+  ASSERT_EQ(user.ownBoxes.size(), 1u) << "the About box did not wait for the user";
+  const User::SeenBox& about = user.ownBoxes[0];
+  EXPECT_EQ(about.state.title, "About");
+  EXPECT_TRUE(about.state.visible);
+  const platform::Rect editor = ui.Desktop().WindowScreenRect(ui.EditorWindow());
+  EXPECT_EQ(about.state.screen.left, editor.left);
+  EXPECT_EQ(about.state.screen.top, editor.top);
+  EXPECT_EQ(about.pixels.Pixel(0, 0), platform::Rgb(240, 240, 240)) << "the gradient's first band";
+  for (platform::WindowHandle w : ui.Desktop().Windows()) {
+    SoftPlatform::WindowState state;
+    ASSERT_TRUE(ui.Desktop().DescribeWindow(w, state));
+    EXPECT_NE(state.title, "About") << "the press closed the box";
+  }
+  EXPECT_EQ(writes.count, 0);
 }
 
 TEST_F(UiModuleTest, TheCloseButtonOpensTheEditorAgain) {
