@@ -791,6 +791,42 @@ TEST_F(UiInHostTest, TheMemoryNotInUseAndTheGraphRangeOutliveTheEditor) {
   EXPECT_EQ(plugin.Word(b2Mode), 1);
 }
 
+// In the host's window the Close button asks the host to close the UI:
+// idle answers non-zero and the editor hides. A host that calls idle again
+// keeps its UIs open: the editor shows again with its Close button drawn
+// inactive, and a press on it asks nothing more.
+TEST_F(UiInHostTest, TheCloseButtonInTheHostsWindowAsksTheHostToClose) {
+  RunningPlugin plugin(map_);
+  Window widget = 0;
+  LV2UI_Handle ui = Open(plugin, widget);
+  ASSERT_NE(ui, nullptr);
+  Settle(ui, plugin);
+  auto* idle = static_cast<const LV2UI_Idle_Interface*>(descriptor_->extension_data(LV2_UI__idleInterface));
+  Xdotool(widget, "mousemove 618 13;click 1");
+  int answer = 0;
+  Eventually([&] { return (answer = idle->idle(ui)) != 0; });
+  EXPECT_NE(answer, 0) << "idle tells the host that the UI closed";
+  EXPECT_TRUE(Eventually([&] { return !Shows(display_, widget); })) << "the editor hides";
+
+  Settle(ui, plugin);
+  EXPECT_TRUE(Eventually([&] { return Shows(display_, widget); })) << "called again, the editor shows again";
+  UiModule soft(48000);
+  ASSERT_TRUE(soft.Open());
+  soft.DisableClose();
+  const platform::SoftBitmap inactive = soft.Picture();
+  const LayoutRect& close = LayoutOf(Control::CloseButton);
+  Settle(ui, plugin);
+  const platform::SoftBitmap shown = Shot(display_, widget, 642, 370);
+  int differing = 0;
+  for (int y = close.top; y <= close.bottom; ++y)
+    for (int x = close.left; x <= close.right; ++x) differing += shown.Pixel(x, y) != inactive.Pixel(x, y);
+  EXPECT_EQ(differing, 0) << "the Close button is drawn inactive";
+  Xdotool(widget, "mousemove 618 13;click 1");
+  Settle(ui, plugin);  // every idle call answers 0
+  EXPECT_TRUE(Shows(display_, widget));
+  descriptor_->cleanup(ui);
+}
+
 TEST_F(UiInHostTest, ClosesAndOpensAgainWhileThePluginRuns) {
   RunningPlugin plugin(map_);
   for (int round = 0; round < 4; ++round) {

@@ -2,6 +2,7 @@
 // gestures through the soft desktop on the wall clock, port writes out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -377,6 +378,47 @@ TEST_F(AnsweredPrompts, AboutShowsItsBoxUntilAPress) {
 
 TEST_F(UiModuleTest, TheCloseButtonOpensTheEditorAgain) {
   Play("click left 618 13");
+  EXPECT_NE(ui.EditorWindow(), 0u);
+}
+
+// In a host that keeps its UIs open the Close button is drawn inactive (its
+// face dimmed, the rest of the picture as it was) and a press on it closes
+// nothing; before that, a press tells the round that the editor closed.
+TEST_F(UiModuleTest, AnInactiveCloseButtonLooksItAndClosesNothing) {
+  // A click on it, and the round that follows.
+  auto clickClose = [&] {
+    using Kind = SoftPlatform::InputKind;
+    for (const Kind kind : {Kind::Move, Kind::ButtonDown, Kind::ButtonUp}) {
+      SoftPlatform::Input input;
+      input.kind = kind;
+      input.point = {618, 13};
+      input.relativeTo = ui.EditorWindow();
+      ui.Desktop().QueueInput(input);
+    }
+    return ui.RunMessages(writes);
+  };
+  EXPECT_TRUE(clickClose()) << "an active Close button closes";
+  const platform::SoftBitmap active = ui.Picture();
+  ui.DisableClose();
+  const platform::SoftBitmap inactive = ui.Picture();
+  const LayoutRect& close = LayoutOf(Control::CloseButton);
+  int dimmed = 0, elsewhere = 0;
+  for (int y = 0; y < active.height; ++y)
+    for (int x = 0; x < active.width; ++x) {
+      const platform::Color a = active.Pixel(x, y), i = inactive.Pixel(x, y);
+      if (!close.Contains(x, y)) elsewhere += a != i;
+      else if (a != i) {
+        ++dimmed;
+        auto spread = [](platform::Color c) {
+          return std::max({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)}) -
+                 std::min({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)});
+        };
+        EXPECT_LE(spread(i), spread(a)) << "no colour where there was less at " << x << "," << y;
+      }
+    }
+  EXPECT_GT(dimmed, close.Width() * close.Height() / 2) << "the button's face is dimmed";
+  EXPECT_EQ(elsewhere, 0);
+  EXPECT_FALSE(clickClose()) << "an inactive Close button closes nothing";
   EXPECT_NE(ui.EditorWindow(), 0u);
 }
 
