@@ -84,6 +84,12 @@ void Editor::ShowEditor(int slot, WindowHandle anchor) {
 
 void Editor::CloseEditor() {
   if (!Exists()) return;
+  const WindowHandle closing = window;
+  ForgetWindow();
+  platform_.DestroyWindow(closing);
+}
+
+void Editor::ForgetWindow() {
   AbandonGesture();
   const platform::Rect r = platform_.WindowScreenRect(window);
   editorPlacement = {r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -94,7 +100,6 @@ void Editor::CloseEditor() {
   context = 0;
   Unlock();
   platform_.ReleaseWindowContext(closing, kept);
-  platform_.DestroyWindow(closing);
 }
 
 std::intptr_t Editor::WindowProcedure(void* editor, WindowHandle w, uint32_t message, std::uintptr_t wp,
@@ -110,6 +115,11 @@ std::intptr_t Editor::HandleMessage(WindowHandle w, uint32_t message, std::uintp
       return 0;
     case kMsgClose:
       CloseEditor();
+      return 0;
+    case kMsgDestroy:
+      // Destroyed by the host (or with the host's window that owns it), not
+      // by CloseEditor: closed all the same, so the next opening makes a new one.
+      if (w == window) ForgetWindow();
       return 0;
     case kMsgSetCursor:
       // The drag cursor stays while a value field is dragged.

@@ -135,6 +135,9 @@ class Editor {
                                        std::uintptr_t wp, std::intptr_t lp);
   std::intptr_t HandleMessage(platform::WindowHandle w, uint32_t message, std::uintptr_t wp, std::intptr_t lp);
   void Paint();
+  // What closing does before the window goes: the gesture ended, the
+  // placement remembered, the window and its context let go.
+  void ForgetWindow();
   const ParamBlock& Live() { return site_.SlotAt(editorSlot).live; }
 
   platform::Platform& platform_;

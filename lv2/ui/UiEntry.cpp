@@ -89,6 +89,9 @@ struct Ui {
   UiPrompts prompts;
   HostCalls host;
   bool ownWindow = false;  // shown and hidden through the show interface
+  // In the host's window, the last idle call told the host the editor had
+  // closed (its Close button): a host that keeps the UI calls again.
+  bool closeAsked = false;
   bool requestDue = true;  // the plug-in's portless words, asked at the first idle call
 };
 
@@ -132,10 +135,10 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
       delete ui;
       return nullptr;
     }
-    ui->prompts.SetView(ui->view.Handle());
+    ui->prompts.SetView(ui->view);
     ui->prompts.SetEditor(ui->module.EditorWindow());
     ui->module.Desktop().SetAnswerer(&ui->prompts);
-    ui->view.Present(ui->module.Desktop().WindowPixels(ui->module.EditorWindow()));
+    ui->view.Present(ui->module.Picture());
     if (!ui->ownWindow) {
       ui->view.Show(true);
       if (resize != nullptr) resize->ui_resize(resize->handle, kWidth, kHeight);
@@ -175,7 +178,11 @@ void PortEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, co
 }
 
 // Non-zero tells the host that the UI was closed: the window manager's close
-// or the editor's Close button on a window of its own.
+// or the editor's Close button on a window of its own, or the Close button
+// in the host's window. The host then stops calling, and destroys the UI or
+// shows it again; in its window, a host that just goes on calling keeps its
+// UIs open whatever they ask: the editor shows again with its Close button
+// inactive.
 int Idle(LV2UI_Handle h) {
   try {
     Ui* ui = Of(h);
@@ -183,13 +190,19 @@ int Idle(LV2UI_Handle h) {
       ui->host.Request();
       ui->requestDue = false;
     }
-    const bool closeAsked = ui->view.HandleEvents();
+    if (ui->closeAsked) {
+      ui->closeAsked = false;
+      ui->module.DisableClose();
+      ui->view.Show(true);
+    }
+    const bool windowClosed = ui->view.HandleEvents();
     const bool closePressed = ui->module.RunMessages(ui->host);
     ui->input.SetEditor(ui->module.EditorWindow());
     ui->prompts.SetEditor(ui->module.EditorWindow());
-    ui->view.Present(ui->module.Desktop().WindowPixels(ui->module.EditorWindow()));
-    if (ui->ownWindow && (closeAsked || closePressed)) {
+    ui->view.Present(ui->module.Picture());
+    if (windowClosed || closePressed) {
       ui->view.Show(false);
+      ui->closeAsked = !ui->ownWindow;
       return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "editor/Layout.h"
 #include "lv2/PortMapping.h"
 #include "params/ParamTable.h"
 
@@ -24,6 +25,21 @@ int32_t MagnitudeOfDb(float db) {
 }
 
 bool HasWord(const PortInfo& port) { return port.role == PortRole::Word || port.role == PortRole::Enabled; }
+
+// A control's face greyed: every colour to its grey, halfway to the face's
+// mean grey, so its mark fades into the button.
+void DrawInactive(platform::SoftBitmap& picture, const LayoutRect& r) {
+  auto grey = [](platform::Color c) { return (platform::RedOf(c) + platform::GreenOf(c) + platform::BlueOf(c)) / 3; };
+  int sum = 0;
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) sum += grey(picture.Pixel(x, y));
+  const int mean = sum / (r.Width() * r.Height());
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) {
+      const int g = (grey(picture.Pixel(x, y)) + mean) / 2;
+      picture.SetPixel(x, y, platform::Rgb(g, g, g));
+    }
+}
 
 }  // namespace
 
@@ -147,7 +163,14 @@ bool UiModule::RunMessages(UiHost& host) {
     knownWords_ = shown;
     host.SendPortlessWords({shown, id_, ++serial_});
   }
-  return closed;
+  return closed && closeEnabled_;
+}
+
+platform::SoftBitmap UiModule::Picture() const {
+  platform::SoftBitmap picture = desktop_.WindowPixels(EditorWindow());
+  if (!closeEnabled_ && picture.width == kEditorWidth && picture.height == kEditorHeight)
+    DrawInactive(picture, LayoutOf(Control::CloseButton));
+  return picture;
 }
 
 void UiModule::EndTouch(UiHost& host) {

@@ -11,6 +11,8 @@
 // the words an A/B switch loads) reach the plug-in too. Meter port values are
 // measured into the assignment's meter queue and drawn at once, one entry
 // per host update, with the module's own steps, fall-back and clip marks.
+// Where the host keeps its UIs open whatever they ask, the editor's Close
+// button shows inactive.
 //
 // Threads: every call on the UI thread, except that the desktop takes input
 // from any thread (X11Input) and the editor's drag thread commits on its own.
@@ -64,6 +66,11 @@ class UiModule {
   bool RunMessages(UiHost& host);
   // Ends the touch of a drag still held: the UI is going away.
   void EndTouch(UiHost& host);
+  // For a host that keeps its UIs open: from now on the Close button is
+  // drawn inactive and a press on it closes nothing.
+  void DisableClose() { closeEnabled_ = false; }
+  // The editor's picture as the UI shows it.
+  platform::SoftBitmap Picture() const;
 
  private:
   static std::intptr_t HostWindowProcedure(void*, platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t);
@@ -95,6 +102,7 @@ class UiModule {
   bool meterNew_ = false;
   uint32_t meterStamp_ = 0;
   bool bypassShown_ = false;
+  bool closeEnabled_ = true;
 };
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include "lv2/ui/X11Box.h"
 #include "lv2/ui/X11FileList.h"
 #include "lv2/ui/X11Menu.h"
+#include "lv2/ui/X11PressBox.h"
 
 namespace kv {
 
@@ -31,7 +32,8 @@ platform::Point UiPrompts::OnRoot(platform::Point screen) {
   if (display == nullptr) return screen;
   int x = 0, y = 0;
   Window child = 0;
-  XTranslateCoordinates(display, view_, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  XTranslateCoordinates(display, view_ != nullptr ? view_->Handle() : 0, DefaultRootWindow(display), 0, 0, &x, &y,
+                        &child);
   XCloseDisplay(display);
   const platform::Rect editor = desktop_.WindowScreenRect(editorWindow_.load(std::memory_order_relaxed));
   return {x + screen.x - editor.left, y + screen.y - editor.top};
@@ -52,6 +54,17 @@ void UiPrompts::ShowBox(const SoftPlatform::Box& box) {
   }
   const platform::Point centre = EditorCentre();
   AnswerBoxInX(box.caption, box.text, centre.x, centre.y);
+}
+
+uint32_t UiPrompts::AwaitPress(platform::WindowHandle box) {
+  SoftPlatform::WindowState state;
+  if (!desktop_.DescribeWindow(box, state)) return platform::kMsgOther;
+  // The editor as it is, where the menu that opened the box covered it:
+  // the host's idle calls wait until the box is answered.
+  if (view_ != nullptr) view_->PresentWhole(desktop_.WindowPixels(editorWindow_.load(std::memory_order_relaxed)));
+  // The window manager frames the picture with the box's own title.
+  const platform::Point client = OnRoot(desktop_.ClientToScreen(box, {0, 0}));
+  return AwaitPressInX(state.title.c_str(), desktop_.WindowPixels(box), client.x, client.y);
 }
 
 void UiPrompts::Warn(const std::string& text) { ShowBox({kCaption, text}); }

@@ -1,11 +1,12 @@
 // The UI's answers to the editor's prompts, from its user, live: menus and
-// boxes as X windows at their places over the editor's X window, file
-// dialogs through zenity or kdialog (else a file list of our own),
-// documents through xdg-open.
+// boxes (warnings, the About box) as X windows at their places over the
+// editor's X window, file dialogs through zenity or kdialog (else a file
+// list of our own), documents through xdg-open.
 #pragma once
 
 #include <atomic>
 
+#include "lv2/ui/X11View.h"
 #include "platform/soft/SoftPlatform.h"
 
 #include <X11/Xlib.h>
@@ -16,7 +17,7 @@ class UiPrompts : public platform::SoftPlatform::Answerer {
  public:
   explicit UiPrompts(platform::SoftPlatform& desktop) : desktop_(desktop) {}
   // The X window that shows the editor's soft window, before the first prompt.
-  void SetView(Window view) { view_ = view; }
+  void SetView(X11View& view) { view_ = &view; }
   // The editor's soft window, again after it was opened again.
   void SetEditor(platform::WindowHandle editor) { editorWindow_.store(editor, std::memory_order_relaxed); }
 
@@ -24,6 +25,7 @@ class UiPrompts : public platform::SoftPlatform::Answerer {
   bool ChooseFile(const platform::SoftPlatform::ShownDialog& dialog, std::string& path) override;
   void ShowBox(const platform::SoftPlatform::Box& box) override;
   void OpenDocument(const std::string& path) override;
+  uint32_t AwaitPress(platform::WindowHandle box) override;
 
  private:
   // A point of the soft screen on the X screen, through the editor's windows.
@@ -32,7 +34,7 @@ class UiPrompts : public platform::SoftPlatform::Answerer {
   void Warn(const std::string& text);
 
   platform::SoftPlatform& desktop_;
-  Window view_ = 0;
+  X11View* view_ = nullptr;
   std::atomic<platform::WindowHandle> editorWindow_{0};
 };
 

@@ -35,6 +35,12 @@ class X11View {
   // top-level window to close.
   bool HandleEvents();
   void Present(const platform::SoftBitmap& pixels);
+  // The whole picture again, as after an exposure: for a window left
+  // uncovered while the UI thread waits in a prompt and reads no events.
+  void PresentWhole(const platform::SoftBitmap& pixels) {
+    exposed_ = true;
+    Present(pixels);
+  }
 
  private:
   void Convert(const platform::SoftBitmap& pixels, int left, int top, int right, int bottom);

@@ -85,7 +85,16 @@ bool SoftPlatform::WaitForMessage(uint32_t timeoutMs) {
   const bool forever = timeoutMs == kWaitForever;
   const uint64_t deadline = forever ? SoftClock::kNever : clock_->NowLong() + timeoutMs;
   if (clock_->OnDriverThread()) return AdvanceTo(deadline, Pace::WaitForMessage) || HasQueuedMessage();
-  if (forever && !InputPending()) return false;
+  if (forever && !InputPending()) {
+    // Only a user at the desktop can still answer: the box waits for that
+    // user's press, which arrives as the window system posts it.
+    Answerer* answerer = CurrentAnswerer();
+    const WindowHandle box = TopWindow();
+    const uint32_t press = answerer != nullptr && box != 0 ? answerer->AwaitPress(box) : kMsgOther;
+    if (press == kMsgOther) return false;
+    PostMessage(box, press, 0, 0);
+    return true;
+  }
   while (clock_->NowLong() < deadline) {
     clock_->Sleep(1);
     DeliverDueInput();

@@ -112,6 +112,11 @@ class SoftPlatform : public Platform {
     // Returns once the user closed the box.
     virtual void ShowBox(const Box& box) = 0;
     virtual void OpenDocument(const std::string& path) = 0;
+    // The module waits with no time limit on a box of its own (the About
+    // box), the window on top of the others: the user's answer as the
+    // window system posts it (kMsgKeyDown, kMsgLeftButtonDown or
+    // kMsgRightButtonDown), kMsgOther when none can come.
+    virtual uint32_t AwaitPress(WindowHandle box) = 0;
   };
   struct WindowState {
     std::string className, title;
@@ -319,6 +324,8 @@ class SoftPlatform : public Platform {
   WindowHandle WindowAt(Point screen) const;
   // Where a mouse message goes: the capturing window, else the one under the cursor.
   WindowHandle MouseTarget() const;
+  // The visible window made last, 0 when none is visible.
+  WindowHandle TopWindow() const;
   uint32_t MouseKeyBits() const;
   bool HasQueuedMessage() const;
   // The next answer of a kind. When there is none while answers are

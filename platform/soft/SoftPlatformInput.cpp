@@ -50,6 +50,19 @@ WindowHandle SoftPlatform::MouseTarget() const {
   return windows_.Find(capture_) != nullptr ? capture_ : WindowAt(cursor_);
 }
 
+WindowHandle SoftPlatform::TopWindow() const {
+  std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  WindowHandle found = 0;
+  uint64_t top = 0;
+  windows_.ForEach([&](Handle h, const SoftWindow& w) {
+    if (w.visible && w.stacking >= top) {
+      found = h;
+      top = w.stacking;
+    }
+  });
+  return found;
+}
+
 uint32_t SoftPlatform::MouseKeyBits() const {
   return (keys_[kVirtualKeyLeftButton] ? kMouseLeftBit : 0) | (keys_[kVirtualKeyRightButton] ? kMouseRightBit : 0) |
          (keys_[kVirtualKeyShift] ? kMouseShiftBit : 0) | (keys_[kVirtualKeyControl] ? kMouseControlBit : 0);

@@ -4,7 +4,9 @@
 
 #include "editor/Layout.h"
 #include "params/ParamTable.h"
+#include "settings/ChunkReader.h"
 #include "settings/ChunkWriter.h"
+#include "tests/editor/ScriptedEditor.h"
 #include "tests/fixtures/FakeHost.h"
 
 namespace kv::test {
@@ -95,6 +97,39 @@ TEST(EditorWindow, AnImplausiblePlacementFromAChunkOpensAtTheDefaultPlace) {
     EXPECT_EQ(screen.right - screen.left, 642);
     EXPECT_EQ(screen.bottom - screen.top, 370);
   }
+}
+
+// The host destroys the editor's window in the middle of a held field drag:
+// the module forgets the window, frees the cursor, keeps the window's place,
+// writes "no editor" into the chunk, and the next command 6 opens a new
+// window there.
+TEST(EditorWindow, AWindowDestroyedByTheHostIsForgotten) {
+  ScriptedEditor e;
+  FakeHost& host = e.host;
+  ASSERT_EQ(e.Play("move 150 290\ndown left\nwait 400"), "");
+  platform::Rect confinement;
+  ASSERT_TRUE(host.desktop().CursorConfinement(confinement)) << "the drag holds the cursor";
+  const platform::Rect placed = ScreenRectOf(host);
+  host.desktop().DestroyWindow(host.module().editor.window);
+
+  EXPECT_FALSE(host.module().EditorExists());
+  EXPECT_FALSE(host.desktop().CursorConfinement(confinement)) << "the cursor is free";
+  EXPECT_EQ(host.module().editorPlacement.left, placed.left);
+  EXPECT_EQ(host.module().editorPlacement.top, placed.top);
+  host.Command(11, -1);
+  SettingsChunk written;
+  ASSERT_EQ(ReadAllAssignments(std::span(host.chunk().data(), static_cast<size_t>(host.record().cmdChannel)), written),
+            ChunkStatus::accepted);
+  EXPECT_EQ(written.records[0].editor.exists, 0);
+  EXPECT_EQ(written.records[0].editor.width, 0);
+
+  host.record().cmdIndex = 0;
+  host.Command(6, e.slot, 0);
+  platform::SoftPlatform::WindowState shown;
+  ASSERT_TRUE(host.desktop().DescribeWindow(host.module().editor.window, shown)) << "command 6 opens a window";
+  EXPECT_TRUE(shown.visible);
+  EXPECT_EQ(shown.screen.left, placed.left);
+  EXPECT_EQ(shown.screen.top, placed.top);
 }
 
 TEST(EditorWindow, OpeningAFreeSlotRecreatesItWithAWarning) {

@@ -2,8 +2,9 @@
 // input (SendInput) the way a user's mouse drives it, and checked through
 // the settings chunk the module writes for the host: a click on a band
 // button, a wheel turn on a field, a marker drag, a held field drag whose
-// steps reach the host window from the drag thread, a right press during
-// it, a click released outside the window, the window moved by a press on no control, a value list answered from
+// steps reach the host window from the drag thread, the cursor confined
+// while it is held and free after it, a right press during it, a click
+// released outside the window, the window moved by a press on no control, a value list answered from
 // the keyboard, the About box from the Options menu closed by a press that
 // does nothing else, and a shutdown in the middle of a held drag.
 //   wine_editor_input DLL
@@ -88,6 +89,18 @@ void CursorTo(int x, int y) {
   POINT p{x, y};
   ClientToScreen(editorWindow, &p);
   SetCursorPos(p.x, p.y);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The cursor's confinement as the window system reports it, printed.
+RECT Clip(const char* when) {
+  RECT clip{};
+  GetClipCursor(&clip);
+  std::printf("the cursor's clip %s: %ld,%ld to %ld,%ld\n", when, clip.left, clip.top, clip.right, clip.bottom);
+  return clip;
 }
 
 // Waits up to 5 s for a visible window of the class ("#32768": an open popup menu).
@@ -246,12 +259,25 @@ int main(int argc, char** argv) {
   const int32_t dragged = host.Word(kv::b4Freq);
   Check(dragged >= 0 && dragged < 184, "a held drag below the middle lowers B4 Freq");
   Check(appliedCodes - codesBefore >= 3, "the drag thread's changes reach the host window");
+  // B4 Freq's right column, rows 282 to 298: the mouse cannot leave it.
+  POINT column{309, 282};
+  ClientToScreen(editor, &column);
+  const RECT field{column.x, column.y, column.x + 1, column.y + 17};
+  Check(SameRect(Clip("during the drag"), field), "during the held drag the cursor is confined to the field's right column");
+  SetCursorPos(column.x - 200, column.y + 200);
+  POINT held{};
+  GetCursorPos(&held);
+  Check(held.x == column.x && held.y == column.y + 16, "a jump of the mouse ends at the column's foot");
   Send(MOUSEEVENTF_RIGHTDOWN);
   Send(MOUSEEVENTF_RIGHTUP);
   PumpFor(200);
   Send(MOUSEEVENTF_LEFTUP);
   PumpFor(200);
   Check(host.Word(kv::b4Freq) == 184, "a right press during the drag sets the default, 2k0");
+  const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                    GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  Check(SameRect(Clip("after the release"), screen), "after the release the cursor is free");
 
   // A press on B3 Width's upper arrow released outside the window within
   // 200 ms is a click: one step up, 1.3 to 1.4, and no drag runs afterwards.

@@ -1,12 +1,15 @@
 // Loads the real DLL under Wine the way the host does and checks the host
 // contract end to end: the exports by name, FxInit's name, creating an
-// assignment (whose code-16 message must reach the host window) and a buffer.
+// assignment (whose code-16 message must reach the host window), a buffer,
+// and an editor window destroyed by the host rather than by the module.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "host/FxPlugInInfo.h"
+#include "settings/ChunkReader.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {
@@ -27,6 +30,28 @@ LRESULT CALLBACK HostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 using kv::wine::Export;
 kv::wine::Checks Check;
+
+uint8_t chunk[kv::kChunkBufferBytes];
+
+// The editor's rectangle as command 11 writes it for every assignment
+// (zeros while no editor exists); false when no chunk came.
+bool EditorInChunk(kv::FxPlugInInfo& info, FxMainHandlerFn handler, kv::EditorWords& editor) {
+  static kv::SettingsChunk written;
+  info.cmdSlot = -1;
+  handler(11);
+  if (info.cmdChannel <= 0 ||
+      kv::ReadAllAssignments(std::span(chunk, static_cast<size_t>(info.cmdChannel)), written) !=
+          kv::ChunkStatus::accepted ||
+      written.count < 1)
+    return false;
+  editor = written.records[0].editor;
+  return true;
+}
+
+bool EditorShown() {
+  const HWND editor = FindWindowA("FX_PLUGIN", nullptr);
+  return editor != nullptr && IsWindowVisible(editor);
+}
 
 }  // namespace
 
@@ -54,6 +79,8 @@ int main(int argc, char** argv) {
   info.firstReturnChannel = 24;
   info.firstOutputChannel = 32;
   info.notifyChanges = 0;
+  info.chunkBuffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(chunk));
+  info.cmdIndex = 0;
   char* name = init(&info);
   Check(name == info.pluginName && std::strcmp(name, "Karvelo Equalizer") == 0,
         "FxInit returns the record's name field holding the product name");
@@ -88,9 +115,29 @@ int main(int argc, char** argv) {
   position();
   info.cmdSlot = 0;
   handler(3);
+
+  // The editor destroyed by the host, then with the host's window that owns
+  // it: each time the module forgets it, and command 6 opens a new one.
+  kv::EditorWords editor;
+  info.cmdSlot = 0;
+  info.cmdChannel = 3;
+  info.cmdIndex = 0;
+  handler(6);
+  Check(EditorShown() && EditorInChunk(info, handler, editor) && editor.exists == 1 && editor.width == 642,
+        "command 6 opens the editor, and the chunk says so");
+  DestroyWindow(FindWindowA("FX_PLUGIN", nullptr));
+  Check(EditorInChunk(info, handler, editor) && editor.exists == 0 && editor.width == 0,
+        "after the host destroyed the editor the chunk says it is closed");
+  info.cmdSlot = 0;
+  handler(6);
+  Check(EditorShown(), "command 6 opens a new editor after the host destroyed the last");
+  DestroyWindow(host);
+  Check(!EditorShown() && EditorInChunk(info, handler, editor) && editor.exists == 0,
+        "the editor destroyed with the host's window is closed for the module too");
+
+  info.cmdSlot = 0;
   handler(9);
   handler(1);
-  DestroyWindow(host);
   FreeLibrary(dll);
   std::printf("%d failure(s)\n", Check.failures);
   return Check.failures == 0 ? 0 : 1;

@@ -255,6 +255,17 @@ class UiInHostTest : public ::testing::Test {
     EXPECT_EQ(idle->idle(ui), 0);
   }
 
+  // The host's UI thread, idle every 10 ms until stopped. Menus and boxes
+  // are modal: the thread waits in them inside an idle call.
+  std::thread IdleUntil(const std::atomic<bool>& stop, LV2UI_Handle ui, RunningPlugin& plugin) {
+    return std::thread([this, &stop, ui, &plugin] {
+      while (!stop.load()) {
+        Idle(ui, plugin);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  }
+
   // Eight host rounds, 10 ms apart.
   void Settle(LV2UI_Handle ui, RunningPlugin& plugin) {
     for (int i = 0; i < 8; ++i) {
@@ -432,77 +443,112 @@ bool PointerHeldElsewhere(Display* display) {
   return result == AlreadyGrabbed;
 }
 
+// A menu shown and holding the pointer, as it does before a user could
+// reach it.
+Window AwaitMenu(Display* display) {
+  const Window menu = AwaitPrompt(display, [&](Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display, w, &a) && a.override_redirect;
+  });
+  Eventually([&] { return PointerHeldElsewhere(display); });
+  return menu;
+}
+
 bool Shows(Display* display, Window window) {
   XWindowAttributes a;
   return XGetWindowAttributes(display, window, &a) != 0 && a.map_state == IsViewable;
 }
 
-// Where the soft desktop puts a menu's items: the menu of a press at a point.
+// Where the soft desktop puts a menu's items: the menu of a press at a
+// point, its item `pick` chosen (none when empty); and how the soft desktop
+// draws a box of the module's own, answered with a press.
 struct SeenMenu : platform::SoftPlatform::Answerer {
+  explicit SeenMenu(platform::SoftPlatform& desktop, std::string pick = "") : desktop(desktop), pick(std::move(pick)) {}
+  platform::SoftPlatform& desktop;
+  std::string pick;
   platform::SoftPlatform::ShownMenu menu;
+  platform::SoftBitmap box;
+  platform::Point boxCorner;  // its client area's, on the soft screen
   uint32_t ChooseMenuItem(const platform::SoftPlatform::ShownMenu& m, platform::WindowHandle) override {
     menu = m;
+    for (const platform::SoftPlatform::MenuItem& item : m.items)
+      if (!item.separator && item.text == pick) return item.command;
     return 0;
   }
   bool ChooseFile(const platform::SoftPlatform::ShownDialog&, std::string&) override { return false; }
   void ShowBox(const platform::SoftPlatform::Box&) override {}
   void OpenDocument(const std::string&) override {}
+  uint32_t AwaitPress(platform::WindowHandle w) override {
+    box = desktop.WindowPixels(w);
+    boxCorner = desktop.ClientToScreen(w, {0, 0});
+    return platform::kMsgLeftButtonDown;
+  }
+  // The middle of the item named `text`.
+  platform::Point Item(const std::string& text) const {
+    for (size_t i = 0; i < menu.items.size(); ++i)
+      if (menu.items[i].text == text)
+        return {(menu.itemRects[i].left + menu.itemRects[i].right) / 2,
+                (menu.itemRects[i].top + menu.itemRects[i].bottom) / 2};
+    ADD_FAILURE() << "no item " << text;
+    return {};
+  }
 };
 
-TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryChoosesIt) {
-  // B2 Freq's list; the entry "3k6" where the soft desktop draws it.
-  UiModule soft(48000);
-  ASSERT_TRUE(soft.Open());
-  SeenMenu seen;
+// A click of the soft desktop's user on the editor, played until the
+// answerer has seen what `seen` says.
+void SoftClick(UiModule& soft, platform::Point at, const std::function<bool()>& seen) {
   QuietHost quiet;
-  soft.Desktop().SetAnswerer(&seen);
   using Kind = platform::SoftPlatform::InputKind;
   for (const Kind kind : {Kind::Move, Kind::ButtonDown, Kind::ButtonUp}) {
     platform::SoftPlatform::Input input;
     input.kind = kind;
-    input.point = {100, 290};
+    input.point = at;
     input.relativeTo = soft.EditorWindow();
     soft.Desktop().QueueInput(input);
   }
   Eventually([&] {
     soft.RunMessages(quiet);
-    return !seen.menu.items.empty();
+    return seen();
   });
+}
+
+// The picture an X window shows, as the soft desktop's colours.
+platform::SoftBitmap Shot(Display* display, Window window, int width, int height) {
+  platform::SoftBitmap picture(width, height, 0);
+  XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                           AllPlanes, ZPixmap);
+  if (shot == nullptr) return platform::SoftBitmap();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned long p = XGetPixel(shot, x, y);
+      picture.SetPixel(x, y, platform::Rgb(static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                                           static_cast<int>(p & 0xFF)));
+    }
+  XDestroyImage(shot);
+  return picture;
+}
+
+TEST_F(UiInHostTest, AClickOpensAValueListInAWindowOfItsOwnAndAClickOnAnEntryChoosesIt) {
+  // B2 Freq's list; the entry "3k6" where the soft desktop draws it.
+  UiModule soft(48000);
+  ASSERT_TRUE(soft.Open());
+  SeenMenu seen(soft.Desktop());
+  soft.Desktop().SetAnswerer(&seen);
+  SoftClick(soft, {100, 290}, [&] { return !seen.menu.items.empty(); });
   soft.Desktop().SetAnswerer(nullptr);
-  int entry = -1;
-  for (size_t i = 0; i < seen.menu.items.size(); ++i)
-    if (seen.menu.items[i].text == "3k6") entry = static_cast<int>(i);
-  ASSERT_GE(entry, 0);
-  const platform::Rect r = seen.menu.itemRects[entry];
+  const platform::Point entry = seen.Item("3k6");
 
   RunningPlugin plugin(map_);
   Window widget = 0;
   LV2UI_Handle ui = Open(plugin, widget);
   ASSERT_NE(ui, nullptr);
-  // The menu is modal: the host's UI thread waits in it inside an idle call.
   std::atomic<bool> stop{false};
-  std::thread host([&] {
-    while (!stop.load()) {
-      Idle(ui, plugin);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  });
-  // A menu shown and holding the pointer, as it does before a user could
-  // reach it.
-  auto awaitMenu = [&] {
-    const Window menu = AwaitPrompt(display_, [&](Window w) {
-      XWindowAttributes a;
-      return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
-    });
-    Eventually([&] { return PointerHeldElsewhere(display_); });
-    return menu;
-  };
+  std::thread host = IdleUntil(stop, ui, plugin);
+  auto awaitMenu = [&] { return AwaitMenu(display_); };
   Xdotool(widget, "mousemove 100 290;click 1");
   const Window menu = awaitMenu();
   EXPECT_NE(menu, 0u) << "no menu window";
-  if (menu != 0)
-    Xdotool(menu, "mousemove " + std::to_string((r.left + r.right) / 2) + " " +
-                      std::to_string((r.top + r.bottom) / 2) + ";click 1");
+  if (menu != 0) Xdotool(menu, "mousemove " + std::to_string(entry.x) + " " + std::to_string(entry.y) + ";click 1");
   Eventually([&] { return ValueToText(b2Freq, plugin.Word(b2Freq)) == "3k6"; });
   EXPECT_EQ(ValueToText(b2Freq, plugin.Word(b2Freq)), "3k6");
   // A press outside the next list closes it with no choice.
@@ -527,6 +573,59 @@ Window Named(Display* display, const std::string& title) {
     if (name != nullptr) XFree(name);
     return fits;
   });
+}
+
+// Options > About: the box shows over the editor's corner as the soft
+// desktop draws it, holding the pointer; a press on it (over the graph)
+// closes it and reaches nothing else.
+TEST_F(UiInHostTest, AboutShowsItsBoxUntilAPressThatDoesNothingElse) {
+  UiModule soft(48000);
+  ASSERT_TRUE(soft.Open());
+  SeenMenu seen(soft.Desktop(), "About");
+  soft.Desktop().SetAnswerer(&seen);
+  SoftClick(soft, {597, 146}, [&] { return seen.box.width > 0; });
+  soft.Desktop().SetAnswerer(nullptr);
+  ASSERT_GT(seen.box.width, 0) << "the soft About box waited for no press";
+  const platform::Point item = seen.Item("About");
+  const platform::Point corner = soft.Desktop().ClientToScreen(soft.EditorWindow(), {0, 0});
+
+  RunningPlugin plugin(map_);
+  const int32_t range = plugin.Portless().graphRange;
+  Window widget = 0;
+  LV2UI_Handle ui = Open(plugin, widget);
+  ASSERT_NE(ui, nullptr);
+  std::atomic<bool> stop{false};
+  std::thread host = IdleUntil(stop, ui, plugin);
+  Xdotool(widget, "mousemove 597 146;click 1");
+  const Window menu = AwaitMenu(display_);
+  EXPECT_NE(menu, 0u) << "no Options menu";
+  if (menu != 0) Xdotool(menu, "mousemove " + std::to_string(item.x) + " " + std::to_string(item.y) + ";click 1");
+  const Window about = Named(display_, "About");
+  EXPECT_NE(about, 0u) << "no About box";
+  if (about != 0) {
+    Eventually([&] { return PointerHeldElsewhere(display_); });
+    EXPECT_TRUE(PointerHeldElsewhere(display_)) << "the box holds the pointer";
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, about, widget, 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, seen.boxCorner.x - corner.x) << "where the soft box's client area lies over the editor";
+    EXPECT_EQ(y, seen.boxCorner.y - corner.y);
+    const platform::SoftBitmap shown = Shot(display_, about, seen.box.width, seen.box.height);
+    int differing = 0;
+    for (int py = 0; py < seen.box.height; ++py)
+      for (int px = 0; px < seen.box.width; ++px) differing += shown.Pixel(px, py) != seen.box.Pixel(px, py);
+    EXPECT_EQ(differing, 0) << "the X box shows the soft box's picture";
+    Xdotool(about, "mousemove 150 100;click 1");
+    Eventually([&] { return !Shows(display_, about); });
+    EXPECT_FALSE(Shows(display_, about)) << "the press closed the box";
+  }
+  for (int i = 0; i < 10; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Xdotool(widget, "key Escape");
+  stop.store(true);
+  host.join();
+  Settle(ui, plugin);
+  EXPECT_EQ(plugin.Portless().graphRange, range) << "the press that closed the box did not reach the graph";
+  descriptor_->cleanup(ui);
 }
 
 TEST_F(UiInHostTest, ABoxIsAnsweredWithOK) {
@@ -690,6 +789,42 @@ TEST_F(UiInHostTest, TheMemoryNotInUseAndTheGraphRangeOutliveTheEditor) {
   EXPECT_EQ(plugin.Portless().graphRange, 0);
   EXPECT_EQ(ValueToText(b2Gain, plugin.Word(b2Gain)), "3.00");
   EXPECT_EQ(plugin.Word(b2Mode), 1);
+}
+
+// In the host's window the Close button asks the host to close the UI:
+// idle answers non-zero and the editor hides. A host that calls idle again
+// keeps its UIs open: the editor shows again with its Close button drawn
+// inactive, and a press on it asks nothing more.
+TEST_F(UiInHostTest, TheCloseButtonInTheHostsWindowAsksTheHostToClose) {
+  RunningPlugin plugin(map_);
+  Window widget = 0;
+  LV2UI_Handle ui = Open(plugin, widget);
+  ASSERT_NE(ui, nullptr);
+  Settle(ui, plugin);
+  auto* idle = static_cast<const LV2UI_Idle_Interface*>(descriptor_->extension_data(LV2_UI__idleInterface));
+  Xdotool(widget, "mousemove 618 13;click 1");
+  int answer = 0;
+  Eventually([&] { return (answer = idle->idle(ui)) != 0; });
+  EXPECT_NE(answer, 0) << "idle tells the host that the UI closed";
+  EXPECT_TRUE(Eventually([&] { return !Shows(display_, widget); })) << "the editor hides";
+
+  Settle(ui, plugin);
+  EXPECT_TRUE(Eventually([&] { return Shows(display_, widget); })) << "called again, the editor shows again";
+  UiModule soft(48000);
+  ASSERT_TRUE(soft.Open());
+  soft.DisableClose();
+  const platform::SoftBitmap inactive = soft.Picture();
+  const LayoutRect& close = LayoutOf(Control::CloseButton);
+  Settle(ui, plugin);
+  const platform::SoftBitmap shown = Shot(display_, widget, 642, 370);
+  int differing = 0;
+  for (int y = close.top; y <= close.bottom; ++y)
+    for (int x = close.left; x <= close.right; ++x) differing += shown.Pixel(x, y) != inactive.Pixel(x, y);
+  EXPECT_EQ(differing, 0) << "the Close button is drawn inactive";
+  Xdotool(widget, "mousemove 618 13;click 1");
+  Settle(ui, plugin);  // every idle call answers 0
+  EXPECT_TRUE(Shows(display_, widget));
+  descriptor_->cleanup(ui);
 }
 
 TEST_F(UiInHostTest, ClosesAndOpensAgainWhileThePluginRuns) {

@@ -2,6 +2,7 @@
 // gestures through the soft desktop on the wall clock, port writes out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -245,11 +246,19 @@ TEST_F(UiModuleTest, APressOnNoControlLeavesTheEditorInPlace) {
 }
 
 // A user at the prompts: picks menu items by their text, answers file
-// dialogs with the paths given, and notes every box and document.
+// dialogs with the paths given, notes every box and document, and answers
+// a box of the module's own with a left press, noting how it looked.
 struct User : SoftPlatform::Answerer {
+  struct SeenBox {
+    SoftPlatform::WindowState state;
+    platform::SoftBitmap pixels;
+  };
+  explicit User(SoftPlatform& desktop) : desktop(desktop) {}
+  SoftPlatform& desktop;
   std::deque<std::string> picks, files;
   std::vector<SoftPlatform::ShownMenu> menus;
   std::vector<std::string> boxes, documents;
+  std::vector<SeenBox> ownBoxes;
   uint32_t ChooseMenuItem(const SoftPlatform::ShownMenu& menu, platform::WindowHandle) override {
     menus.push_back(menu);
     if (picks.empty()) return 0;
@@ -268,11 +277,18 @@ struct User : SoftPlatform::Answerer {
   }
   void ShowBox(const SoftPlatform::Box& box) override { boxes.push_back(box.text); }
   void OpenDocument(const std::string& path) override { documents.push_back(path); }
+  uint32_t AwaitPress(platform::WindowHandle box) override {
+    SeenBox seen;
+    desktop.DescribeWindow(box, seen.state);
+    seen.pixels = desktop.WindowPixels(box);
+    ownBoxes.push_back(seen);
+    return platform::kMsgLeftButtonDown;
+  }
 };
 
 class AnsweredPrompts : public UiModuleTest {
  protected:
-  User user;
+  User user{ui.Desktop()};
   void SetUp() override {
     UiModuleTest::SetUp();
     ui.Desktop().SetAnswerer(&user);
@@ -339,8 +355,70 @@ TEST_F(AnsweredPrompts, HelpOpensTheManual) {
   EXPECT_NE(user.documents[0].find("Manual.pdf"), std::string::npos);
 }
 
+// The box is up, painted, over the editor's top-left corner until the
+// user's press, which closes it and does nothing else.
+TEST_F(AnsweredPrompts, AboutShowsItsBoxUntilAPress) {
+  user.picks = {"About"};
+  Play("click left 597 146");
+  ASSERT_EQ(user.ownBoxes.size(), 1u) << "the About box did not wait for the user";
+  const User::SeenBox& about = user.ownBoxes[0];
+  EXPECT_EQ(about.state.title, "About");
+  EXPECT_TRUE(about.state.visible);
+  const platform::Rect editor = ui.Desktop().WindowScreenRect(ui.EditorWindow());
+  EXPECT_EQ(about.state.screen.left, editor.left);
+  EXPECT_EQ(about.state.screen.top, editor.top);
+  EXPECT_EQ(about.pixels.Pixel(0, 0), platform::Rgb(240, 240, 240)) << "the gradient's first band";
+  for (platform::WindowHandle w : ui.Desktop().Windows()) {
+    SoftPlatform::WindowState state;
+    ASSERT_TRUE(ui.Desktop().DescribeWindow(w, state));
+    EXPECT_NE(state.title, "About") << "the press closed the box";
+  }
+  EXPECT_EQ(writes.count, 0);
+}
+
 TEST_F(UiModuleTest, TheCloseButtonOpensTheEditorAgain) {
   Play("click left 618 13");
+  EXPECT_NE(ui.EditorWindow(), 0u);
+}
+
+// In a host that keeps its UIs open the Close button is drawn inactive (its
+// face dimmed, the rest of the picture as it was) and a press on it closes
+// nothing; before that, a press tells the round that the editor closed.
+TEST_F(UiModuleTest, AnInactiveCloseButtonLooksItAndClosesNothing) {
+  // A click on it, and the round that follows.
+  auto clickClose = [&] {
+    using Kind = SoftPlatform::InputKind;
+    for (const Kind kind : {Kind::Move, Kind::ButtonDown, Kind::ButtonUp}) {
+      SoftPlatform::Input input;
+      input.kind = kind;
+      input.point = {618, 13};
+      input.relativeTo = ui.EditorWindow();
+      ui.Desktop().QueueInput(input);
+    }
+    return ui.RunMessages(writes);
+  };
+  EXPECT_TRUE(clickClose()) << "an active Close button closes";
+  const platform::SoftBitmap active = ui.Picture();
+  ui.DisableClose();
+  const platform::SoftBitmap inactive = ui.Picture();
+  const LayoutRect& close = LayoutOf(Control::CloseButton);
+  int dimmed = 0, elsewhere = 0;
+  for (int y = 0; y < active.height; ++y)
+    for (int x = 0; x < active.width; ++x) {
+      const platform::Color a = active.Pixel(x, y), i = inactive.Pixel(x, y);
+      if (!close.Contains(x, y)) elsewhere += a != i;
+      else if (a != i) {
+        ++dimmed;
+        auto spread = [](platform::Color c) {
+          return std::max({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)}) -
+                 std::min({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)});
+        };
+        EXPECT_LE(spread(i), spread(a)) << "no colour where there was less at " << x << "," << y;
+      }
+    }
+  EXPECT_GT(dimmed, close.Width() * close.Height() / 2) << "the button's face is dimmed";
+  EXPECT_EQ(elsewhere, 0);
+  EXPECT_FALSE(clickClose()) << "an inactive Close button closes nothing";
   EXPECT_NE(ui.EditorWindow(), 0u);
 }
 
