@@ -54,8 +54,11 @@ class EditorSite {
   virtual void RefreshMeterArea(int slot) = 0;
 
   // The folder "kveq\" beside the library, with its trailing backslash:
-  // the manual and the presets live there.
+  // the manual and the factory presets live there.
   virtual const char* DataFolder() const = 0;
+  // Where Load Presets and Save Presets start, with its trailing separator:
+  // the data folder, unless the host keeps its users' presets elsewhere.
+  virtual const char* PresetFolder() = 0;
   // A preset file over the slot's settings, every word applied; false with
   // the text of a box saying why, and nothing changed.
   virtual bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) = 0;

@@ -23,7 +23,7 @@ FileDialog Dialog(Editor& e, const char* filters, int filterIndex, const char* d
   d.filters = filters;
   d.filterIndex = filterIndex;
   d.defaultExtension = defaultExtension;
-  d.initialFolder = e.Site().DataFolder();
+  d.initialFolder = e.Site().PresetFolder();
   d.path = path;
   d.pathSize = kLongestPath;
   return d;

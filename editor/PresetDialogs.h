@@ -1,4 +1,4 @@
-// "Load Presets" and "Save Presets": a file dialog starting in the data
+// "Load Presets" and "Save Presets": a file dialog starting in the preset
 // folder, then the preset file read over the assignment shown or written
 // from it. A refused file changes nothing and says why in a warning box.
 #pragma once

@@ -18,6 +18,16 @@
 
 namespace kv {
 
+// Where a host of the editor alone keeps its users' presets, asked each
+// time a preset dialog opens, so that the folder can be made then.
+class PresetFolderSource {
+ public:
+  virtual const char* PresetFolder() = 0;
+
+ protected:
+  ~PresetFolderSource() = default;
+};
+
 class Module final : public ApplyEnvironment, public EditorSite {
  public:
   explicit Module(platform::Platform& platform);
@@ -60,6 +70,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
   void SendHostCode(uint32_t code) override { SendToHost(code, 0); }
   void SendHostCode(uint32_t code, std::intptr_t value) override { SendToHost(code, value); }
   const char* DataFolder() const override { return dataFolder; }
+  const char* PresetFolder() override { return presetFolders != nullptr ? presetFolders->PresetFolder() : dataFolder; }
   bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) override;
   bool SavePresetFile(int slot, const char* path, char* problem, std::size_t size) override;
 
@@ -118,6 +129,8 @@ class Module final : public ApplyEnvironment, public EditorSite {
   uint32_t registeredMessage = 0;
   // Hosts of the editor alone (the LV2 UI) have none.
   bool hostHasTracks = true;
+  // Theirs may keep users' presets apart from the factory ones.
+  PresetFolderSource* presetFolders = nullptr;
 
   // Shared by all assignments, set when one starts.
   std::atomic<uint32_t> fadeLength{0};

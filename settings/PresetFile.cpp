@@ -3,26 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "params/ParamTable.h"
 #include "settings/ChosenFile.h"
 #include "settings/ChunkReader.h"
 #include "settings/ChunkWriter.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "settings/SafeOutput.h"
 
 namespace kv {
 
 namespace {
-
-constexpr size_t kLongestPath = 4096;
-constexpr char kTemporarySuffix[] = ".part";
 
 void Fail(PresetStatus& status, const char* what, const char* cause = nullptr) {
   status.ok = false;
@@ -32,26 +22,6 @@ void Fail(PresetStatus& status, const char* what, const char* cause = nullptr) {
   } else {
     std::snprintf(status.message, sizeof status.message, "%s", what);
   }
-}
-
-// Writes the bytes and makes sure they reached the disk before the rename.
-bool WriteAndSync(const char* path, const void* data, size_t size, PresetStatus& status) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) {
-    Fail(status, "cannot create the file", std::strerror(errno));
-    return false;
-  }
-  errno = 0;
-  bool written = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0;
-  const int error = errno;
-#ifdef _WIN32
-  written = written && _commit(_fileno(f)) == 0;
-#else
-  written = written && fsync(fileno(f)) == 0;
-#endif
-  written = std::fclose(f) == 0 && written;
-  if (!written) Fail(status, "cannot write the file", std::strerror(error != 0 ? error : EIO));
-  return written;
 }
 
 bool EndsWithIgnoringCase(const char* s, const char* suffix) {
@@ -141,24 +111,13 @@ bool ParsePreset(std::span<const uint8_t> content, AssignmentRecord& record, int
 
 bool WriteWholeFile(const char* path, std::span<const uint8_t> bytes, PresetStatus& status) {
   status = PresetStatus{};
-  char temporary[kLongestPath];
-  if (std::strlen(path) + sizeof kTemporarySuffix > sizeof temporary) {
-    Fail(status, "the file name is too long");
-    return false;
-  }
-  std::snprintf(temporary, sizeof temporary, "%s%s", path, kTemporarySuffix);
-  if (!WriteAndSync(temporary, bytes.data(), bytes.size(), status)) {
-    std::remove(temporary);
-    return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::remove(temporary);
-    Fail(status, "cannot replace the file", error.message().c_str());
-    return false;
-  }
-  return true;
+  SafeOutput output;
+  SafeOutput::Options options;
+  // The editor's thread must not hang on a FIFO nobody reads.
+  options.waitForReader = false;
+  if (output.Open(path, options) && output.Write(bytes) && output.Commit()) return true;
+  Fail(status, output.Problem());
+  return false;
 }
 
 size_t FormatPreset(const char* path, const AssignmentRecord& record, std::span<uint8_t, kLongestSavedPreset> out) {

@@ -6,9 +6,9 @@
 // settings/PresetText.h. Loading goes by content, never by name: a file that
 // starts with a chunk header is a binary preset, anything else must be text.
 // Saving goes by name: ".kvt" (any case) writes text, every other name the
-// binary form. A save writes a temporary file beside the target and renames
-// it over the target only when it is complete, so a failed save leaves the
-// old file as it was.
+// binary form. A save is a SafeOutput (settings/SafeOutput.h): complete or
+// not at all, a link's file written, a FIFO written into, the mode kept, a
+// read-only file refused.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +28,8 @@ constexpr size_t kPresetWorkBytes = 131072;
 // refused at once, never waited on), is empty or is larger than `work`.
 bool ReadWholeFile(const char* path, std::span<uint8_t> work, size_t& length, PresetStatus& status);
 
-// Writes a whole file through a temporary beside it, renamed over `path`
-// once complete; on failure `path` is as it was.
+// Writes a whole file as a SafeOutput; on failure `path` is as it was. A
+// FIFO that nobody reads is refused rather than waited on.
 bool WriteWholeFile(const char* path, std::span<const uint8_t> bytes, PresetStatus& status);
 
 // A preset file's content over `record` (text presets change only the words

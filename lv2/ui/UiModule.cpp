@@ -1,10 +1,13 @@
 #include "lv2/ui/UiModule.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "editor/Layout.h"
 #include "lv2/PortMapping.h"
+#include "lv2/ui/DesktopPaths.h"
+#include "lv2/ui/UserPresets.h"
 #include "params/ParamTable.h"
 
 namespace kv {
@@ -62,12 +65,20 @@ UiModule::UiModule(uint32_t sampleRate) {
   // Changes go into the copy's stored block; the ports are compared instead.
   record_.notifyChanges = 0;
   module_.hostHasTracks = false;
+  module_.presetFolders = this;
   // Apart from every other editor, in this process or another.
   while (id_ == 0) id_ = std::random_device{}();
 }
 
 UiModule::~UiModule() {
   if (open_) Command(1, 0);  // shutdown: the drag thread ends before the module goes
+}
+
+const char* UiModule::PresetFolder() {
+  const std::string user = UserPresetFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  const std::string factory = UnixPath(module_.dataFolder);
+  presetFolder_ = !user.empty() && PrepareUserPresetFolder(user, factory) ? DesktopPath(user) : module_.dataFolder;
+  return presetFolder_.c_str();
 }
 
 std::intptr_t UiModule::HostWindowProcedure(void*, platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t) {

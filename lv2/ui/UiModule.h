@@ -14,11 +14,16 @@
 // Where the host keeps its UIs open whatever they ask, the editor's Close
 // button shows inactive.
 //
+// Load and Save Presets start in the user's own preset folder, where a link
+// leads to the factory presets in the bundle (lv2/ui/UserPresets.h); Help
+// opens the bundle's kveq/Manual.pdf.
+//
 // Threads: every call on the UI thread, except that the desktop takes input
 // from any thread (X11Input) and the editor's drag thread commits on its own.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/Module.h"
 #include "lv2/PortTable.h"
@@ -40,7 +45,7 @@ class UiHost {
   ~UiHost() = default;
 };
 
-class UiModule {
+class UiModule final : PresetFolderSource {
  public:
   explicit UiModule(uint32_t sampleRate);
   ~UiModule();
@@ -73,6 +78,9 @@ class UiModule {
   platform::SoftBitmap Picture() const;
 
  private:
+  // The user's preset folder, made when needed (lv2/ui/UserPresets.h); the
+  // bundle's factory folder when there is none.
+  const char* PresetFolder() override;
   static std::intptr_t HostWindowProcedure(void*, platform::WindowHandle, uint32_t, std::uintptr_t, std::intptr_t);
   int32_t Command(int32_t command, int32_t cmdSlot);
   void SetWord(int p, int32_t v);
@@ -103,6 +111,7 @@ class UiModule {
   uint32_t meterStamp_ = 0;
   bool bypassShown_ = false;
   bool closeEnabled_ = true;
+  std::string presetFolder_;
 };
 
 }  // namespace kv

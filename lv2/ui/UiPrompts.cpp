@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-
+#include "lv2/ui/DesktopPaths.h"
 #include "lv2/ui/DesktopTools.h"
 #include "lv2/ui/X11Box.h"
 #include "lv2/ui/X11FileList.h"
@@ -16,14 +15,6 @@ using platform::SoftPlatform;
 
 namespace {
 constexpr char kCaption[] = "Karvelo Equalizer";
-
-// The soft desktop names its own files as Wine does, "Z:\\folder\\file";
-// the desktop's programs take the Unix path.
-std::string UnixPath(std::string path) {
-  if (path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':') path.erase(0, 2);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "params/ParamTable.h"
 #include "settings/PresetText.h"
 #include "tests/editor/ScriptedEditor.h"
+#include "tests/fixtures/PlainUser.h"
 
 namespace kv::test {
 namespace {
@@ -163,6 +164,59 @@ TEST_F(PresetFiles, AFifoIsRefusedAtOnce) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find(fifo + ": it is a FIFO (named pipe), not a regular file"), std::string::npos)
       << boxes[0].text;
+}
+
+// Save Presets keeps what the name is: a link stays a link and the file it
+// names takes the preset, a FIFO is written into, a private file stays
+// private; a FIFO that nobody reads is refused at once, not waited on.
+TEST_F(PresetFiles, SavePresetsKeepsWhatTheNameIs) {
+  namespace fs = std::filesystem;
+  ScriptedEditor editor({"b3Gain=4.50"});
+  ASSERT_EQ(editor.Play(Save(In("plain.kvq"))), "");
+  const std::string preset = Bytes(In("plain.kvq"));
+  fs::create_directories(folder / "real");
+  fs::create_symlink("real/linked.kvq", folder / "link.kvq");
+  std::ofstream(In("private.kvq")) << "old";
+  const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(In("private.kvq"), ownerOnly);
+  ASSERT_EQ(mkfifo(In("fifo.kvq").c_str(), 0600), 0);
+  const int reader = open(In("fifo.kvq").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(editor.Play(Save(In("link.kvq")) + Save(In("private.kvq")) + Save(In("fifo.kvq"))), "");
+  ASSERT_TRUE(editor.host.desktop().Boxes().empty()) << editor.host.desktop().Boxes()[0].text;
+  EXPECT_TRUE(fs::is_symlink(folder / "link.kvq"));
+  EXPECT_EQ(Bytes(In("real/linked.kvq")), preset);
+  EXPECT_EQ(fs::status(In("private.kvq")).permissions(), ownerOnly);
+  EXPECT_EQ(Bytes(In("private.kvq")), preset);
+  EXPECT_TRUE(fs::is_fifo(In("fifo.kvq")));
+  std::string received(1024, '\0');
+  const ssize_t length = read(reader, received.data(), received.size());
+  close(reader);
+  EXPECT_EQ(received.substr(0, length > 0 ? static_cast<size_t>(length) : 0), preset);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5) << "a temporary was left";
+
+  ASSERT_EQ(editor.Play(Save(In("fifo.kvq")) + "box OK\n"), "");
+  const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("nothing reads from the FIFO"), std::string::npos) << boxes[0].text;
+}
+
+// A file its user could not write is refused, as cp refuses it.
+TEST_F(PresetFiles, SavePresetsRefusesAFileItsUserCouldNotWrite) {
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  const std::string locked = In("locked.kvq");
+  const std::string problem = AsPlainUser([&]() -> const char* {
+    std::ofstream(locked) << "old";
+    if (chmod(locked.c_str(), 0444) != 0) return "cannot make the file read-only";
+    ScriptedEditor editor;
+    if (!editor.Play(Save(locked) + "box OK\n").empty()) return "the script did not run";
+    const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+    if (boxes.size() != 1 || boxes[0].text.find("is read-only") == std::string::npos)
+      return "no box says that the file is read-only";
+    if (Bytes(locked) != "old") return "the file changed";
+    return nullptr;
+  });
+  EXPECT_EQ(problem, "");
 }
 
 TEST_F(PresetFiles, AFileThatCannotBeReadOrWrittenSaysWhichAndWhy) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -13,11 +15,14 @@
 #include <future>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "params/ParamTable.h"
 #include "settings/ChunkWords.h"
 #include "settings/ChunkWriter.h"
 #include "settings/PresetFile.h"
+#include "tests/fixtures/PlainUser.h"
 #include "tests/settings/ChunkBytes.h"
 
 namespace kv {
@@ -202,7 +207,7 @@ TEST_F(PresetFiles, ASaveReplacesWholeOrNotAtAll) {
   const AssignmentRecord original = VariedRecord();
   PresetStatus status;
   EXPECT_FALSE(SavePreset(Path("missing/a.kvq").c_str(), original, status));
-  EXPECT_NE(std::string(status.message).find("cannot create"), std::string::npos) << status.message;
+  EXPECT_STREQ(status.message, "cannot write: No such file or directory");
   EXPECT_FALSE(fs::exists(Path("missing")));
 
   Put(Path("a.kvt"), "old content");
@@ -213,11 +218,61 @@ TEST_F(PresetFiles, ASaveReplacesWholeOrNotAtAll) {
   EXPECT_EQ(r.memoryB[b3Gain], original.memoryB[b3Gain]);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left
 
-  // A directory in the way: the rename fails and the temporary goes.
+  // A folder in the way is refused before anything is written.
   fs::create_directories(Path("taken.kvq/inside"));
   EXPECT_FALSE(SavePreset(Path("taken.kvq").c_str(), original, status));
-  EXPECT_NE(std::string(status.message).find("cannot replace"), std::string::npos) << status.message;
-  EXPECT_FALSE(fs::exists(Path("taken.kvq.part")));
+  EXPECT_STREQ(status.message, "cannot write: it is a folder");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// Twenty editors saving one name at once: each save has its own temporary,
+// so every one succeeds and the file left is one of them, whole.
+TEST_F(PresetFiles, SavesAtOnceToOneNameAllSucceedAndLeaveOneWholeFile) {
+  constexpr int kSaves = 20;
+  std::vector<std::vector<uint8_t>> contents(kSaves);
+  std::vector<AssignmentRecord> records(kSaves);
+  for (int i = 0; i < kSaves; ++i) {
+    records[i].memoryA[b4Gain] = i;
+    const std::string alone = Path(("alone" + std::to_string(i) + ".kvt").c_str());
+    PresetStatus status;
+    ASSERT_TRUE(SavePreset(alone.c_str(), records[i], status)) << status.message;
+    contents[i] = Bytes(alone);
+    fs::remove(alone);
+  }
+  const std::string shared = Path("shared.kvt");
+  std::vector<PresetStatus> statuses(kSaves);
+  std::vector<std::thread> savers;
+  std::atomic<int> ready{0};
+  for (int i = 0; i < kSaves; ++i)
+    savers.emplace_back([&, i] {
+      ready.fetch_add(1);
+      while (ready.load() < kSaves) std::this_thread::yield();
+      SavePreset(shared.c_str(), records[i], statuses[i]);
+    });
+  for (std::thread& t : savers) t.join();
+  for (int i = 0; i < kSaves; ++i) EXPECT_TRUE(statuses[i].ok) << i << ": " << statuses[i].message;
+  EXPECT_NE(std::find(contents.begin(), contents.end(), Bytes(shared)), contents.end()) << "the file is no save whole";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a temporary was left";
+}
+
+// What cp refuses the editor refuses too: a file its user could not write.
+TEST_F(PresetFiles, AFileItsUserCouldNotWriteIsRefusedAndStaysAsItWas) {
+  const fs::path folder = dir_ / "shared";
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::all);  // the user may make and rename files in it
+  const std::string locked = (folder / "locked.kvt").string();
+  const std::string problem = test::AsPlainUser([&]() -> const char* {
+    Put(locked, "old content");
+    if (chmod(locked.c_str(), 0444) != 0) return "cannot make the file read-only";
+    PresetStatus status;
+    if (SavePreset(locked.c_str(), VariedRecord(), status)) return "the read-only file was replaced";
+    if (std::string(status.message) != "cannot write: the file is read-only") return "another message";
+    std::ifstream in(locked);
+    if (std::string(std::istreambuf_iterator<char>(in), {}) != "old content") return "the file changed";
+    if (std::distance(fs::directory_iterator(folder), fs::directory_iterator()) != 1) return "a file was left";
+    return nullptr;
+  });
+  EXPECT_EQ(problem, "");
 }
 
 TEST_F(PresetFiles, FilesThatCannotBePresetsAreRefusedByName) {

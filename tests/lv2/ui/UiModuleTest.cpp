@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -15,7 +16,9 @@
 #include "editor/Layout.h"
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
+#include "lv2/ui/DesktopPaths.h"
 #include "lv2/ui/UiModule.h"
+#include "lv2/ui/UserPresets.h"
 #include "lv2/ui/X11Menu.h"
 #include "params/ParamTable.h"
 #include "platform/soft/InputScript.h"
@@ -61,6 +64,8 @@ class UiFixture : public Base {
   Writes writes;
 
   void SetUp() override {
+    // As from the bundle: its kveq folder holds the factory presets and the manual.
+    ui.Desktop().SetModuleFileName(DesktopPath(KV_LV2_BUNDLE "/karvelo-eq-ui.so").c_str());
     ASSERT_TRUE(ui.Open());
     ASSERT_EQ(ui.Shown().live.Get(hq), 0);
   }
@@ -259,6 +264,7 @@ struct User : SoftPlatform::Answerer {
   std::vector<SoftPlatform::ShownMenu> menus;
   std::vector<std::string> boxes, documents;
   std::vector<SeenBox> ownBoxes;
+  std::vector<SoftPlatform::ShownDialog> dialogs;
   uint32_t ChooseMenuItem(const SoftPlatform::ShownMenu& menu, platform::WindowHandle) override {
     menus.push_back(menu);
     if (picks.empty()) return 0;
@@ -269,7 +275,8 @@ struct User : SoftPlatform::Answerer {
     ADD_FAILURE() << "no item " << pick;
     return 0;
   }
-  bool ChooseFile(const SoftPlatform::ShownDialog&, std::string& path) override {
+  bool ChooseFile(const SoftPlatform::ShownDialog& dialog, std::string& path) override {
+    dialogs.push_back(dialog);
     if (files.empty()) return false;
     path = files.front();
     files.pop_front();
@@ -286,14 +293,23 @@ struct User : SoftPlatform::Answerer {
   }
 };
 
+// The user's data folder is one of the test's own.
 class AnsweredPrompts : public UiModuleTest {
  protected:
   User user{ui.Desktop()};
+  const std::string dataHome = ::testing::TempDir() + "ui_data_home_" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
   void SetUp() override {
+    std::filesystem::remove_all(dataHome);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     UiModuleTest::SetUp();
     ui.Desktop().SetAnswerer(&user);
   }
-  void TearDown() override { ui.Desktop().SetAnswerer(nullptr); }
+  void TearDown() override {
+    ui.Desktop().SetAnswerer(nullptr);
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(dataHome);
+  }
 };
 
 TEST_F(AnsweredPrompts, AValueListEntryChosenIsWritten) {
@@ -352,7 +368,28 @@ TEST_F(AnsweredPrompts, HelpOpensTheManual) {
   user.picks = {"Help"};
   Play("click left 597 146");
   ASSERT_EQ(user.documents.size(), 1u);
-  EXPECT_NE(user.documents[0].find("Manual.pdf"), std::string::npos);
+  const std::string manual = UnixPath(user.documents[0]);
+  EXPECT_EQ(manual, KV_LV2_BUNDLE "/kveq/Manual.pdf");
+  EXPECT_TRUE(std::filesystem::is_regular_file(manual))
+      << manual << " is not there: ./kv build puts it into the bundle (it needs python3-reportlab)";
+}
+
+// Users' presets go to their own data folder, and the factory presets of
+// the bundle are a link away from it, in both dialogs.
+TEST_F(AnsweredPrompts, PresetsStartInTheUsersDataFolderWhereALinkLeadsToTheFactoryOnes) {
+  const std::string folder = dataHome + "/karvelo-eq/presets/";
+  Port("b2Gain", 6.0f);
+  Round();
+  user.picks = {"Save Presets", "Load Presets"};
+  user.files = {folder + "mine.kvq", folder + kFactoryPresetsLink + "/telephone.kvq"};
+  Play("click left 597 146");
+  Play("click left 597 146");
+  ASSERT_TRUE(user.boxes.empty()) << user.boxes[0];
+  ASSERT_EQ(user.dialogs.size(), 2u);
+  for (const SoftPlatform::ShownDialog& d : user.dialogs) EXPECT_EQ(d.initialFolder, DesktopPath(folder));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "mine.kvq")) << "the user's preset was not saved there";
+  EXPECT_EQ(std::filesystem::read_symlink(folder + kFactoryPresetsLink), KV_LV2_BUNDLE "/kveq");
+  EXPECT_FLOAT_EQ(writes.last["b2Gain"], 0.0f) << "the factory preset was not loaded";
 }
 
 // The box is up, painted, over the editor's top-left corner until the
