@@ -302,6 +302,16 @@ std::vector<SoftPlatform::OpenedDocument> SoftPlatform::OpenedDocuments() const 
   return documents_;
 }
 
+std::vector<SoftPlatform::Deletion> SoftPlatform::Deletions() const {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  return deletions_;
+}
+
+void SoftPlatform::RecordDeletion(Handle handle, bool threadRunning) {
+  std::lock_guard<std::mutex> hold(recordLock_);
+  deletions_.push_back({handle, threadRunning});
+}
+
 Platform& ModulePlatform() {
   static SoftPlatform platform;
   return platform;

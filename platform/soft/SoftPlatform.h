@@ -99,6 +99,13 @@ class SoftPlatform : public Platform {
     WindowHandle owner = 0;
     uint64_t order = 0;
   };
+  // An object given back to the window system: a window destroyed, a
+  // thread's handle closed, a lock, global block (its address), bitmap, pen,
+  // brush, font or cursor deleted. Stale and stock handles give nothing back.
+  struct Deletion {
+    Handle handle = 0;
+    bool threadRunning = false;  // a thread's handle closed while its procedure had not returned
+  };
   // Answers prompts as a user does, live, in place of the queued answers:
   // what a user interface installs on its desktop. Called on the thread
   // that shows the prompt, which waits for the answer.
@@ -230,6 +237,7 @@ class SoftPlatform : public Platform {
   std::vector<ShownMenu> Menus() const;
   std::vector<ShownDialog> Dialogs() const;
   std::vector<OpenedDocument> OpenedDocuments() const;
+  std::vector<Deletion> Deletions() const;
   // Boxes are also printed to stderr (kvhost's choice; tests stay quiet).
   void SetPrintBoxes(bool on) { printBoxes_ = on; }
 
@@ -354,6 +362,7 @@ class SoftPlatform : public Platform {
   // The move gesture: a non-client press on the caption drags the window
   // with the mouse until the left button comes up.
   void BeginWindowMove(WindowHandle window);
+  void RecordDeletion(Handle handle, bool threadRunning = false);
 
   mutable std::mutex recordLock_;
   std::vector<SentMessage> sent_;
@@ -368,6 +377,7 @@ class SoftPlatform : public Platform {
   std::vector<ShownMenu> menus_;
   std::vector<ShownDialog> dialogs_;
   std::vector<OpenedDocument> documents_;
+  std::vector<Deletion> deletions_;
   std::function<void()> promptHook_;
   std::function<void(int)> hostHook_;
   Answerer* answerer_ = nullptr;

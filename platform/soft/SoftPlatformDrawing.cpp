@@ -82,26 +82,28 @@ Handle SoftPlatform::SelectObject(ContextHandle context, Handle object) {
 
 void SoftPlatform::DeleteObject(Handle object) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
+  bool deleted = false;
   switch (KindOf(object)) {
     case SoftKind::Bitmap:
       // As on the window system, a bitmap selected into a context stays.
       if (const SoftBitmapObject* b = bitmaps_.Find(object);
           b != nullptr && !b->stock && b->selectedIn == 0)
-        bitmaps_.Remove(object);
-      return;
+        deleted = bitmaps_.Remove(object) != nullptr;
+      break;
     case SoftKind::Pen:
-      if (const SoftPen* p = pens_.Find(object); p != nullptr && !p->stock) pens_.Remove(object);
-      return;
+      if (const SoftPen* p = pens_.Find(object); p != nullptr && !p->stock) deleted = pens_.Remove(object) != nullptr;
+      break;
     case SoftKind::Brush:
-      brushes_.Remove(object);
-      return;
+      deleted = brushes_.Remove(object) != nullptr;
+      break;
     case SoftKind::Font:
       if (const SoftFontObject* f = fonts_.Find(object); f != nullptr && !f->stock)
-        fonts_.Remove(object);
-      return;
+        deleted = fonts_.Remove(object) != nullptr;
+      break;
     default:
-      return;
+      break;
   }
+  if (deleted) RecordDeletion(object);
 }
 
 void SoftPlatform::Blit(ContextHandle target, int x, int y, int width, int height,
@@ -247,6 +249,7 @@ void SoftPlatform::DestroyCursor(CursorHandle cursor) {
   if (c == nullptr || c->stock) return;
   cursors_.Remove(cursor);
   if (currentCursor_ == cursor) currentCursor_ = 0;
+  RecordDeletion(cursor);
 }
 
 SoftBitmap SoftPlatform::BitmapPixels(BitmapHandle bitmap) const {

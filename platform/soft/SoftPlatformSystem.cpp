@@ -58,7 +58,10 @@ void* SoftPlatform::AllocateGlobalBlock(std::size_t bytes) {
   return SoftFaultStrikes(SoftFault::BlockAllocation) ? nullptr : std::malloc(bytes);
 }
 
-void SoftPlatform::FreeGlobalBlock(void* block) { std::free(block); }
+void SoftPlatform::FreeGlobalBlock(void* block) {
+  if (block != nullptr) RecordDeletion(reinterpret_cast<Handle>(block));
+  std::free(block);
+}
 
 LockHandle SoftPlatform::CreateLock() {
   return MadeOrNull([&] {
@@ -69,7 +72,7 @@ LockHandle SoftPlatform::CreateLock() {
 
 void SoftPlatform::DeleteLock(LockHandle lock) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
-  locks_.Remove(lock);
+  if (locks_.Remove(lock) != nullptr) RecordDeletion(lock);
 }
 
 // The lock is taken outside the object lock: a thread waiting for it must
@@ -132,6 +135,7 @@ void SoftPlatform::CloseThread(ThreadHandle thread) {
     std::lock_guard<std::recursive_mutex> hold(objectLock_);
     closed = threads_.Remove(thread);
   }
+  if (closed != nullptr) RecordDeletion(thread, closed->ExitCode() == kThreadStillActive);
 }
 
 }  // namespace kv::platform

@@ -106,6 +106,7 @@ void SoftPlatform::DestroyWindow(WindowHandle window) {
   std::lock_guard<std::recursive_mutex> hold(objectLock_);
   std::unique_ptr<SoftWindow> gone = windows_.Remove(window);
   if (gone == nullptr) return;  // destroyed while handling its own destroy message
+  RecordDeletion(window);
   std::vector<ContextHandle> ownContexts;
   contexts_.ForEach([&](Handle h, SoftContext& c) {
     if (c.window != window) return;

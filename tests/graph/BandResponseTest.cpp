@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "dsp/FilterDesign.h"
 #include "graph/BandResponse.h"
@@ -81,6 +82,22 @@ TEST(BandResponse, CutsCountTheirRepeatedSectionAsTheSlopeSays) {
   EXPECT_NEAR(b.cache.db[1][ColumnOf(12.5)] - b.cache.db[1][ColumnOf(25)], -48.0, 1.0);
 }
 
+// Each total, at every column, is the sum of the rows of the bands set to
+// its mode, in band order.
+void ExpectTotalsFromTheRows(const Bands& b) {
+  for (int x = kFirstColumn; x <= kLastColumn; ++x) {
+    double sums[6] = {};
+    for (int band = 1; band <= 7; ++band) {
+      const int32_t mode = b.live.Get(ModeParam(band));
+      if (mode >= 1 && mode <= 5) sums[mode] += b.cache.db[band][x];
+    }
+    for (int m = 1; m <= 5; ++m) ASSERT_EQ(b.totals.db[m][x], sums[m]) << "mode " << m << ", column " << x;
+  }
+}
+
+// A row is recomputed only for its band (or all bands), while the totals are
+// formed again from all seven rows on every call, with the modes in force:
+// totals scribbled over before each call come out whole.
 TEST(BandResponse, RecomputingOneBandLeavesTheOtherRowsCached) {
   Bands b;
   b.Set(b2Mode, "LR");
@@ -88,12 +105,27 @@ TEST(BandResponse, RecomputingOneBandLeavesTheOtherRowsCached) {
   b.Set(b3Mode, "LR");
   b.Set(b3Gain, "6.00");
   b.Compute(-1);
-  const double before = b.cache.db[2][ColumnOf(80)];
+  const BandResponse before = b.cache;
   b.Set(b2Gain, "-6.00");  // changed without recomputing band 2
+  b.Set(b3Gain, "-3.00");
+  b.totals = ModeTotals{};
   b.Compute(3);
-  EXPECT_EQ(b.cache.db[2][ColumnOf(80)], before);
-  b.Compute(0);  // no band: rows untouched, totals formed again
-  EXPECT_EQ(b.cache.db[2][ColumnOf(80)], before);
+  for (int band = 1; band <= 7; ++band) {
+    if (band == 3) continue;
+    for (int x = kFirstColumn; x <= kLastColumn; ++x) ASSERT_EQ(b.cache.db[band][x], before.db[band][x]) << band;
+  }
+  EXPECT_NE(std::memcmp(b.cache.db[3], before.db[3], sizeof before.db[3]), 0) << "band 3 recomputed";
+  ExpectTotalsFromTheRows(b);
+
+  // No band: no row changes, the totals follow a mode moved meanwhile.
+  const BandResponse kept = b.cache;
+  b.Set(b3Mode, "M");
+  for (auto& mode : b.totals.db)
+    for (double& db : mode) db = 99.0;
+  b.Compute(0);
+  for (int band = 1; band <= 7; ++band)
+    for (int x = kFirstColumn; x <= kLastColumn; ++x) ASSERT_EQ(b.cache.db[band][x], kept.db[band][x]) << band;
+  ExpectTotalsFromTheRows(b);
 }
 
 TEST(BandResponse, AZeroDenominatorGivesTheFloorLevel) {

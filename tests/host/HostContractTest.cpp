@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "editor/ChannelLabel.h"
 #include "tests/fixtures/FakeHost.h"
@@ -22,15 +23,45 @@ TEST(HostContract, FxInitWritesTheNameAndKeepsTheRestOfTheField) {
   EXPECT_EQ(record.pluginName[47], 'x');
 }
 
+// Every word of the five blocks of every slot.
+std::vector<int32_t> AllWords(Module& m) {
+  std::vector<int32_t> words;
+  for (Assignment& a : m.slots)
+    for (const ParamBlock* block : {&a.live, &a.stored, &a.previous, &a.memoryA, &a.memoryB})
+      for (int p = 0; p < kParamCount; ++p) words.push_back(block->Get(p));
+  return words;
+}
+
+// The chunk of all assignments that command 11 writes.
+std::vector<uint8_t> WrittenChunk(FakeHost& host) {
+  host.Command(11, -1);
+  return {host.chunk().begin(), host.chunk().begin() + host.record().cmdChannel};
+}
+
 TEST(HostContract, UnlistedCommandsChangeNothingAndAnswerTheirNumber) {
   FakeHost host;
   int32_t slot = host.Create(3);
+  host.Create(5);
+  // Words away from their defaults in every block, so a write shows.
+  Assignment& a = host.module().slots[slot];
+  for (int p = 0; p < kParamCount; ++p) {
+    a.stored.Set(p, p % 3);
+    a.previous.Set(p, p % 4);
+    a.memoryA.Set(p, 1 + p % 2);
+    a.memoryB.Set(p, 2);
+  }
+  host.Set(slot, 3, b4Gain, 20);
+  host.Set(slot, 3, b4Mode, modeM);
+  const std::vector<uint8_t> chunk = WrittenChunk(host);
+  const std::vector<int32_t> words = AllWords(host.module());
   const size_t messages = host.desktop().SentMessages().size();
   for (int32_t command : {4, 5, 16, 17, 18, 99, -7, 1000}) {
-    EXPECT_EQ(host.Command(command, slot, 3), command);
+    for (int32_t target : {slot, -1}) EXPECT_EQ(host.Command(command, target, 3), command);
   }
-  EXPECT_EQ(host.module().assignmentCount, 1);
+  EXPECT_EQ(host.module().assignmentCount, 2);
   EXPECT_EQ(host.desktop().SentMessages().size(), messages);
+  EXPECT_EQ(AllWords(host.module()), words);
+  EXPECT_EQ(WrittenChunk(host), chunk);
 }
 
 TEST(HostContract, BuffersThatAreNotProcessedPassUntouched) {

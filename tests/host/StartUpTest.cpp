@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "host/ModuleFolder.h"
 #include "tests/fixtures/FakeHost.h"
@@ -49,17 +50,37 @@ TEST(StartUp, LoadsEveryBitmapWithItsSizeAndCreatesTheDrawingObjects) {
   EXPECT_STREQ(host.module().dataFolder + folder, "kveq\\");
 }
 
+// Shutdown gives everything back in its one order: the editor's window
+// first, then the drag thread's handle once the thread has ended, the lock
+// it draws under, the bitmaps in load order, the work block, the brush, the
+// pens in creation order, the font and the cursor.
 TEST(StartUp, ShutdownEndsTheDragThreadAndClosesTheEditorFirst) {
   FakeHost host;
+  Module& m = host.module();
   int32_t slot = host.Create(0);
   host.Command(6, slot, 0);
-  ASSERT_TRUE(host.module().EditorExists());
+  ASSERT_TRUE(m.EditorExists());
+  using Deletion = platform::SoftPlatform::Deletion;
+  std::vector<Deletion> wanted = {{m.editor.window}, {m.dragThread}, {m.editor.lock}};
+  for (platform::BitmapHandle bitmap : m.resources.bitmaps) wanted.push_back({bitmap});
+  wanted.push_back({reinterpret_cast<platform::Handle>(m.workBlock)});
+  wanted.push_back({m.resources.blackBrush});
+  for (platform::PenHandle pen : m.resources.pens) wanted.push_back({pen});
+  wanted.push_back({m.resources.trimFont});
+  wanted.push_back({m.resources.plusMinusCursor});
+  const size_t before = host.desktop().Deletions().size();
+
   host.Command(1);  // the thread was never resumed: the one resume ends it
-  EXPECT_FALSE(host.module().EditorExists());
-  EXPECT_EQ(host.module().dragThread, 0u);
-  EXPECT_EQ(host.module().editorPlacement.left, 191);
-  EXPECT_EQ(host.module().editorPlacement.width, 642);
-  EXPECT_EQ(host.module().resources.bitmaps[kMainBit], 0u);
+  const std::vector<Deletion> all = host.desktop().Deletions();
+  ASSERT_EQ(all.size() - before, wanted.size());
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    EXPECT_EQ(all[before + i].handle, wanted[i].handle) << i;
+    EXPECT_FALSE(all[before + i].threadRunning) << i;
+  }
+  EXPECT_FALSE(m.EditorExists());
+  EXPECT_EQ(m.dragThread, 0u);
+  EXPECT_EQ(m.editorPlacement.left, 191);
+  EXPECT_EQ(m.editorPlacement.width, 642);
 }
 
 }  // namespace

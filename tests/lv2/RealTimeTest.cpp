@@ -160,6 +160,31 @@ TEST(Lv2RealTime, EveryEnumerationValueRuns) {
   }
 }
 
+// What each monitor setting puts on both outputs, in both qualities, for
+// the frame (0.4, 0.1) with every band off.
+TEST(Lv2RealTime, MonitorSelectsWhatBothOutputsCarry) {
+  test::LilvHost host;
+  struct Case {
+    const char* monitor;
+    float left, right;
+  } cases[] = {{"All", 0.4f, 0.1f}, {"LR", 0.4f, 0.1f}, {"L", 0.4f, 0.4f},
+               {"R", 0.1f, 0.1f},   {"M", 0.25f, 0.25f}, {"S", 0.15f, 0.15f}};
+  std::vector<float> in(2 * 1000);
+  for (size_t i = 0; i < in.size(); i += 2) in[i] = 0.4f, in[i + 1] = 0.1f;
+  for (const Case& c : cases)
+    for (const char* quality : {"hq=off", "hq=on"}) {
+      SCOPED_TRACE(std::string(c.monitor) + " " + quality);
+      test::Lv2Instance lv2(host, kRate);
+      test::SetPorts(lv2, std::string("monitor=") + c.monitor + " " + quality);
+      const std::vector<float> out = lv2.ProcessInterleaved(in, 256);
+      // From where the decimator has settled on the constant input.
+      for (size_t i = 2 * 300; i < out.size(); i += 2) {
+        ASSERT_NEAR(out[i], c.left, 1e-5) << i / 2;
+        ASSERT_NEAR(out[i + 1], c.right, 1e-5) << i / 2;
+      }
+    }
+}
+
 // High quality delays by 66.5 frames and reports 67: an impulse comes out
 // symmetric about the point between frames 66 and 67.
 TEST(Lv2RealTime, HighQualityDelayIsHalfAFrameBelowTheReport) {
@@ -196,25 +221,55 @@ TEST(Lv2RealTime, NaNPortValueIsIgnored) {
   EXPECT_NE(lv2.SettingsText().find("b4Gain = 6.00"), std::string::npos);
 }
 
-// The largest step between neighbouring samples, a click's signature.
-float LargestStep(const std::vector<float>& x, size_t from, size_t to) {
-  float m = 0.0f;
-  for (size_t i = from + 2; i < to; i += 2) m = std::fmax(m, std::fabs(x[i] - x[i - 2]));
-  return m;
+constexpr double kToneStep = 0.1309;  // radians a frame: 1 kHz at 48 kHz
+constexpr size_t kPeriod = 48;        // frames of one of its periods
+
+// The largest step between neighbouring frames of the left channel of
+// [from, to), as a share of the largest step a sine of the local level
+// takes (the level: the largest magnitude within a period either side).
+// A click, a phase jump or a cut steps beyond 1.
+double WorstStepForTheLevel(const std::vector<float>& x, size_t from, size_t to) {
+  const size_t frames = x.size() / 2;
+  double worst = 0;
+  for (size_t i = from + 1; i < to; ++i) {
+    double level = 0;
+    for (size_t k = i - std::min(i, kPeriod); k <= std::min(frames - 1, i + kPeriod); ++k)
+      level = std::fmax(level, std::fabs(x[2 * k]));
+    const double step = std::fabs(x[2 * i] - x[2 * (i - 1)]);
+    if (step > 1e-6) worst = std::fmax(worst, step / (2 * std::sin(kToneStep / 2) * level));
+  }
+  return worst;
 }
 
-// Bypass fades to the dry signal (delayed by the reported latency) and back;
-// a quality change fades out and in. Neither steps harder than the signal.
+// The largest change of the left channel's peak from one period to the
+// next over [from, to), as a share of `level`. A fade of 20 ms moves it by
+// a twentieth a period; a dropout, by all of it at once.
+double WorstLevelChange(const std::vector<float>& x, size_t from, size_t to, double level) {
+  double worst = 0, previous = -1;
+  for (size_t p = from; p + kPeriod <= to; p += kPeriod) {
+    double peak = 0;
+    for (size_t k = p; k < p + kPeriod; ++k) peak = std::fmax(peak, std::fabs(x[2 * k]));
+    if (previous >= 0) worst = std::fmax(worst, std::fabs(peak - previous) / level);
+    previous = peak;
+  }
+  return worst;
+}
+
+// Bypass fades to the dry signal (delayed by the reported latency) and
+// back; a quality change, made while the band is fully in, fades out and in
+// again at the other rate. Every step stays within what a sine of the local
+// level takes, and the level never drops at once.
 TEST(Lv2RealTime, BypassAndQualityChangesAreClickFree) {
   test::LilvHost host;
-  const size_t frames = 48000;
+  const size_t frames = 52000;
   std::vector<float> in(2 * frames);
-  for (size_t i = 0; i < frames; ++i) in[2 * i] = in[2 * i + 1] = static_cast<float>(0.25 * std::sin(0.1309 * i));
-  for (const char* quality : {"hq=off", "hq=on"}) {
-    SCOPED_TRACE(quality);
+  for (size_t i = 0; i < frames; ++i) in[2 * i] = in[2 * i + 1] = static_cast<float>(0.25 * std::sin(kToneStep * i));
+  for (const float quality : {0.0f, 1.0f}) {
+    SCOPED_TRACE(quality == 1.0f ? "hq=on" : "hq=off");
     test::Lv2Instance lv2(host, kRate);
-    test::SetPorts(lv2, std::string("b4Mode=LR b4Freq=1k0 b4Gain=12.00 ") + quality);
-    const size_t latency = std::string(quality) == "hq=on" ? 67 : 0;
+    test::SetPorts(lv2, "b4Mode=LR b4Freq=1k0 b4Gain=12.00");
+    lv2.Control("hq") = quality;
+    const size_t latency = quality == 1.0f ? 67 : 0;
     std::vector<float> out(2 * frames);
     auto run = [&](size_t from, size_t to) {
       const std::vector<float> part(in.begin() + 2 * from, in.begin() + 2 * to);
@@ -223,14 +278,23 @@ TEST(Lv2RealTime, BypassAndQualityChangesAreClickFree) {
     };
     run(0, 12000);
     lv2.Control("enabled") = 0.0f;
-    run(12000, 24000);
+    run(12000, 20000);
     lv2.Control("enabled") = 1.0f;
-    lv2.Control("hq") = std::string(quality) == "hq=on" ? 0.0f : 1.0f;
-    run(24000, 48000);
-    const float steady = LargestStep(out, 2 * 6000, 2 * 12000);
-    EXPECT_GT(steady, 4.0f * LargestStep(in, 0, 2 * 6000) * 0.9f) << "a +12 dB peak on the tone";
-    EXPECT_LE(LargestStep(out, 2 * 11000, 2 * 48000), steady * 1.01f);
-    for (size_t i = 2 * 14000; i < 2 * 24000; ++i) ASSERT_EQ(out[i], in[i - 2 * latency]) << "fully bypassed";
+    // Off the tone's zero crossings, where a jump would be small.
+    run(20000, 30011);
+    lv2.Control("hq") = 1.0f - quality;
+    run(30011, 40023);
+    lv2.Control("hq") = quality;
+    run(40023, 52000);
+
+    double steady = 0;
+    for (size_t i = 6000; i < 12000; ++i) steady = std::fmax(steady, std::fabs(out[2 * i]));
+    EXPECT_NEAR(steady, 1.0, 0.02) << "a +12 dB peak on the tone";
+    for (size_t i = 14000; i < 20000; ++i) ASSERT_EQ(out[2 * i], in[2 * (i - latency)]) << "fully bypassed";
+    // Without the fade-out the switch steps 7 to 9 times as hard, and the
+    // level falls by half or all of it within a period.
+    EXPECT_LE(WorstStepForTheLevel(out, 6000, frames), 1.25);
+    EXPECT_LE(WorstLevelChange(out, 6000, frames, steady), 0.15);
   }
 }
 

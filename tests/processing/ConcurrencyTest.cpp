@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -195,15 +194,16 @@ TEST(Concurrency, KeptSettingsFollowEveryPublicationAndTheTrim) {
   }
 }
 
-// HQ switched on another thread every millisecond or so while the cut
-// slopes change: every setting visited passes a sine at unity gain (peaks
-// and shelves at 0 dB, the cuts far from it), and a start from rest at most
-// doubles it, so twice the input's amplitude bounds every output sample.
-// Carrying section memories or the decimator's history across the rate
-// change, a design for the other rate, a slope's sections mixed with the
-// other slope's, or the trim's doubling out of step with the rate go far
-// beyond. Settings kept over buffers must follow as closely as ones taken
-// anew for each.
+// HQ switched on another thread as fast as it can while the cut slopes
+// change, so that buffers meet every stage of a redesign, for
+// ThreadSanitizer to watch: every setting visited passes a sine at unity
+// gain (peaks and shelves at 0 dB, the cuts far from it), and starts from
+// rest at nearly every buffer with the slopes moving under the cuts'
+// memories ring to about 2.4 times the input's amplitude, so four times
+// bounds every output sample; a torn or runaway design goes beyond. What a
+// switch does, step by step, RateSwitchTest shows; which designs a buffer
+// takes while another thread redesigns, the test above. Settings kept over
+// buffers must follow as closely as ones taken anew for each.
 TEST(Concurrency, SwitchingHighQualityWhileDesignsChangeStaysBounded) {
   using Processor = uint32_t (*)(ProcessState&, const BufferSettings&, Dither&, int32_t*, uint32_t);
   for (const Processor process : {&ProcessBuffer, &FastProcessBuffer})
@@ -225,7 +225,6 @@ TEST(Concurrency, SwitchingHighQualityWhileDesignsChangeStaysBounded) {
         ApplyParameter(env, 0, a, b1Slope);
         live.Set(b7Slope, live.Get(hq) == 1 ? (i / 3) % 4 : (i / 3) % 2);
         ApplyParameter(env, 0, a, b7Slope);
-        std::this_thread::sleep_for(std::chrono::microseconds(700 + 300 * (i % 3)));
       });
 
       constexpr double kAmplitude = 1e6;
@@ -247,7 +246,7 @@ TEST(Concurrency, SwitchingHighQualityWhileDesignsChangeStaysBounded) {
         const uint32_t delivered = process(state, s, dither, buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
         for (uint32_t i = 0; i < delivered / 4; ++i) loudest = std::max(loudest, std::abs(buffer[i]));
       }
-      EXPECT_LE(loudest, 2 * kAmplitude) << (process == &ProcessBuffer ? "reference" : "fast path");
+      EXPECT_LE(loudest, 4 * kAmplitude) << (process == &ProcessBuffer ? "reference" : "fast path");
     }
 }
 

@@ -72,12 +72,19 @@ TEST(Processing, WithEveryBandOffTheOutputIsTheInputPlusTriangularDither) {
   EXPECT_NEAR(counts[2] / double(in.size()), 0.125, 0.01);
 }
 
+// A stereo buffer of 32-bit samples, as a host hands it over, that holds no
+// bytes: the byte count, the frames there and the meter queue stay as they
+// are; a buffer of one frame makes the entry the empty one did not.
 TEST(Processing, AZeroByteBufferReturnsAtOnceWithoutAMeterEntry) {
   Rig rig(96000);
-  rig.host.record().bufferBytes = 0;
-  rig.host.module().FxProcessBuffer(rig.slot, reinterpret_cast<int32_t*>(&rig));
+  std::vector<int32_t> frame = {4000000, -4000000};
   int32_t l, r;
+  EXPECT_EQ(rig.host.ProcessBytes(rig.slot, frame.data(), 0, 1000), 0u);
+  EXPECT_EQ(frame, (std::vector<int32_t>{4000000, -4000000}));
   EXPECT_FALSE(rig.a().meter.TakeDue(0xFFFFFFF0u, l, r));
+  EXPECT_EQ(rig.host.ProcessBytes(rig.slot, frame.data(), 8, 2000), 8u);
+  ASSERT_TRUE(rig.a().meter.TakeDue(0xFFFFFFF0u, l, r));
+  EXPECT_GT(l, 0);
 }
 
 TEST(Processing, ASinesLevelThroughAPeakMatchesTheDesignedResponse) {
@@ -96,6 +103,10 @@ TEST(Processing, ASinesLevelThroughAPeakMatchesTheDesignedResponse) {
       double designed = 20 * std::log10(std::abs(DigitalResponse(rig.a().coefficients.Section(4).digital,
                                                                   kTwoPi * hz / rate)));
       EXPECT_NEAR(measured, designed, 0.01) << rate << " Hz rate, " << hz << " Hz";
+      // What the settings ask for, whatever the design computes.
+      if (hz == 1000.0) {
+        EXPECT_NEAR(measured, 6.0, 0.01) << rate << " Hz rate, at the centre";
+      }
       EXPECT_NEAR(Amplitude(v, 1, hz, rate, n / 2, n), Amplitude(v, 0, hz, rate, n / 2, n), 1.0);
     }
   }

@@ -6,7 +6,8 @@
 // while it is held and free after it, a right press during it, a click
 // released outside the window, the window moved by a press on no control, a value list answered from
 // the keyboard, the About box from the Options menu closed by a press that
-// does nothing else, and a shutdown in the middle of a held drag.
+// does nothing else, and a shutdown in the middle of a held drag, which
+// closes the editor before it ends the drag thread.
 //   wine_editor_input DLL
 #include <windows.h>
 
@@ -16,6 +17,7 @@
 #include "host/FxPlugInInfo.h"
 #include "params/ParamBlock.h"
 #include "settings/ChunkReader.h"
+#include "tests/wine/ShutdownWatch.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {
@@ -212,7 +214,10 @@ int main(int argc, char** argv) {
   static kv::FxPlugInInfo info;
   static uint8_t chunk[kv::kChunkBufferBytes];
   kv::wine::FillKvhostRecord(info, hostWindow, chunk);
+  kv::wine::ShutdownWatch shutdown;
+  shutdown.BeforeInit();
   init(&info);
+  shutdown.AfterInit();
   info.cmdSlot = 4;
   info.cmdChannel = 0;
   handler(8);
@@ -329,7 +334,12 @@ int main(int argc, char** argv) {
   Send(MOUSEEVENTF_LEFTDOWN);
   PumpFor(400);
   MoveTo(editor, 309, 298);
+  shutdown.Watch();
   handler(1);
+  shutdown.StopWatching();
+  Check(shutdown.StartedThreads() == 1, "FxInit starts one thread, the drag thread");
+  Check(shutdown.EditorClosedWhileTheThreadRan(), "shutdown closes the editor before it stops the drag thread");
+  Check(!shutdown.AnyStartedThreadRuns(), "the drag thread has ended when shutdown returns");
   Check(FindWindowA("FX_PLUGIN", nullptr) == nullptr, "shutdown during a held drag closes the editor and returns");
   Send(MOUSEEVENTF_LEFTUP);
   PumpFor(50);
