@@ -1,5 +1,6 @@
 // The coefficient store's hand-over between a designing thread and the audio
-// thread: every copy is one design whole, never words of two.
+// thread: every copy is one design whole, never words of two, and a copy of a
+// design comes with everything its writer did before publishing it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -44,6 +45,30 @@ TEST(CoefficientStore, ASectionIsNeverReadHalfOfOneDesignAndHalfOfAnother) {
   EXPECT_EQ(overlaps, kOverlaps) << "the writer hardly ran while the reader did";
   EXPECT_GT(seenX, 0);
   EXPECT_GT(seenY, 0);
+}
+
+// The reader that copies a design has synchronised with its writer: what the
+// writer did before the store (here a plain write) is there once the copy
+// shows the design. A relaxed hand-off would pass this on x86 too, but it
+// orders nothing: ThreadSanitizer then reports the read of `made` as a data
+// race, so the sanitizer run checks the protocol.
+TEST(CoefficientStore, ACopyOfADesignSeesWhatItsWriterDidBeforePublishingIt) {
+  FilterSection x{}, y{};
+  x.digital = {1, 0, 0, 0, 0};
+  y.digital = {0.5, -0.25, 0.125, -0.0625, 0.03125};
+  CoefficientStore store;
+  store.Store(kB4, x, 0);
+  double made = 0;
+  std::thread writer([&] {
+    made = 440.0;
+    store.Store(kB4, y, 0);
+  });
+  DigitalCoefficients out[kSectionCount];
+  do {
+    store.Snapshot(out);
+  } while (!Same(out[kB4], y.digital));
+  EXPECT_EQ(made, 440.0);
+  writer.join();
 }
 
 }  // namespace
