@@ -154,7 +154,8 @@ TEST(WidthDrag, EveryRunGivesTheSameWords) {
 }
 
 // A wheel turn while a drag is held starts nothing else (over the graph it
-// would start the window move, which takes the release): the release still
+// would start the window move, which takes the release, and over a field or
+// the trim it would step the word): the release still
 // ends the drag, frees the cursor and leaves the window in place, the word
 // stays as the release left it, and the next click reaches its control.
 TEST(HeldDrag, AWheelTurnLeavesTheReleaseToTheDrag) {
@@ -173,7 +174,13 @@ TEST(HeldDrag, AWheelTurnLeavesTheReleaseToTheDrag) {
     ScriptedEditor e({"b4Mode=LR"});
     SoftPlatform& desktop = e.host.desktop();
     const platform::Rect before = desktop.WindowScreenRect(e.host.module().editor.window);
-    ASSERT_EQ(e.Play(c.held + "wheel 1\nwheel -1\nup left\nkey ctrl up\nkey shift up"), "") << c.name;
+    ASSERT_EQ(e.Play(c.held), "") << c.name;
+    // A turn at the instant the drag holds the word, over its control or
+    // not, steps nothing.
+    const std::string held = e.LiveText(c.word);
+    ASSERT_EQ(e.Play("wheel 1"), "") << c.name;
+    EXPECT_EQ(e.LiveText(c.word), held) << c.name << ": the wheel stepped the word";
+    ASSERT_EQ(e.Play("wheel -1\nup left\nkey ctrl up\nkey shift up"), "") << c.name;
     const std::string released = e.LiveText(c.word);
     platform::Rect confined;
     EXPECT_FALSE(desktop.CursorConfinement(confined)) << c.name;
