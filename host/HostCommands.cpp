@@ -22,7 +22,9 @@ int32_t Module::FxMainHandler(int32_t command) {
   const int32_t slot = info->cmdSlot;
   switch (command) {
     case commandShutdown: Shutdown(); break;
-    case commandStart: if (IsSlot(slot)) StartAssignment(slot); break;
+    case commandStart:
+      if (IsSlot(slot)) StartAssignment(slot);
+      break;
     case commandStop: StopAssignment(slot); break;
     case commandOpenEditor:
       if (!IsSlot(slot)) break;
@@ -39,7 +41,9 @@ int32_t Module::FxMainHandler(int32_t command) {
       break;
     case commandRestoreSettings: RestoreSettings(); break;
     case commandWriteSettings: WriteSettings(); break;
-    case commandApplyAll: if (IsSlot(slot)) Apply(slot, -1); break;
+    case commandApplyAll:
+      if (IsSlot(slot)) Apply(slot, -1);
+      break;
     case commandSampleRateChanged:
     case commandAuxSettingChanged: {
       uint32_t held = command == commandSampleRateChanged ? SampleRate() : auxSetting;

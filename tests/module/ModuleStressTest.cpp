@@ -132,9 +132,7 @@ void WindowStep(ExportedModule& module, std::mt19937& rng, Findings& found) {
       module.Command(commandStart, slot, slot);
       ++found.starts[slot];
       break;
-    default:
-      module.Command(commandCloseEditor);
-      break;
+    default: module.Command(commandCloseEditor); break;
   }
   found.commands.fetch_add(1);
 }
