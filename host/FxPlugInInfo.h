@@ -87,4 +87,30 @@ static_assert(sizeof(FxPlugInInfo) == 456, "the record is at least 456 bytes");
 
 constexpr std::size_t kChunkBufferBytes = 20004;
 
+// The commands the host passes to FxMainHandler; their arguments are the
+// record's cmd fields. 4, 5, 16, 17 and 18 are accepted and do nothing. The
+// automation commands (from commandReloadLive on) act on cmdSlot, or -1 where
+// allowed, when its host channel is cmdChannel.
+enum HostCommand : int32_t {
+  commandShutdown = 1,            // before unloading
+  commandStart = 2,               // cmdSlot, with the transport's runState
+  commandStop = 3,                // cmdSlot
+  commandOpenEditor = 6,          // cmdSlot on cmdChannel, anchored at window cmdIndex
+  commandCloseEditor = 7,         // whichever assignment it shows
+  commandCreate = 8,              // host tag cmdSlot on cmdChannel; answers newSlot
+  commandRemove = 9,              // cmdSlot
+  commandRestoreSettings = 10,    // from the chunk buffer, for cmdSlot or -1 (all)
+  commandWriteSettings = 11,      // into the chunk buffer, for cmdSlot or -1 (all)
+  commandApplyAll = 12,           // every word of cmdSlot again
+  commandSampleRateChanged = 13,  // the new rate in cmdSlot
+  commandAuxSettingChanged = 14,  // the new auxSetting in cmdSlot
+  commandChannelSelected = 15,    // host channel cmdSlot
+  commandReloadLive = 100,        // previous = live, live = stored
+  commandSetWord = 101,           // live word cmdIndex = cmdValue, not applied
+  commandRefreshEditor = 102,     // draw and apply the words changed since the reload, if shown
+  commandApplyChanges = 103,      // apply the words changed since the reload, drawing if shown
+  commandSetAndApplyWord = 104,   // live word cmdIndex = cmdValue, applied
+  commandRedrawWord = 105,        // draw word cmdIndex as cmdValue, applying nothing
+};
+
 }  // namespace kv

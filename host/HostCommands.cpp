@@ -21,31 +21,35 @@ bool IsParam(int32_t p) { return p >= 0 && p < kParamCount; }
 int32_t Module::FxMainHandler(int32_t command) {
   const int32_t slot = info->cmdSlot;
   switch (command) {
-    case 1: Shutdown(); break;
-    case 2: if (IsSlot(slot)) StartAssignment(slot); break;
-    case 3: StopAssignment(slot); break;
-    case 6:
+    case commandShutdown: Shutdown(); break;
+    case commandStart:
+      if (IsSlot(slot)) StartAssignment(slot);
+      break;
+    case commandStop: StopAssignment(slot); break;
+    case commandOpenEditor:
       if (!IsSlot(slot)) break;
       if (slots[slot].activeFlag == 0) RecreateSlot(slot);
       ShowEditor(slot, static_cast<uint32_t>(info->cmdIndex));
       break;
-    case 7: CloseEditor(); break;
-    case 8: TakeSlot(); break;
-    case 9:
+    case commandCloseEditor: CloseEditor(); break;
+    case commandCreate: TakeSlot(); break;
+    case commandRemove:
       if (!IsSlot(slot)) break;
       ResetSlots(slot);
       trackLink = 1;
       if (EditorExists()) CloseEditor();
       break;
-    case 10: RestoreSettings(); break;
-    case 11: WriteSettings(); break;
-    case 12: if (IsSlot(slot)) Apply(slot, -1); break;
-    case 13:
-    case 14: {
-      uint32_t held = command == 13 ? SampleRate() : auxSetting;
+    case commandRestoreSettings: RestoreSettings(); break;
+    case commandWriteSettings: WriteSettings(); break;
+    case commandApplyAll:
+      if (IsSlot(slot)) Apply(slot, -1);
+      break;
+    case commandSampleRateChanged:
+    case commandAuxSettingChanged: {
+      uint32_t held = command == commandSampleRateChanged ? SampleRate() : auxSetting;
       uint32_t wanted = static_cast<uint32_t>(slot);
       if (wanted == held) break;
-      if (command == 13) {
+      if (command == commandSampleRateChanged) {
         TakeSampleRate(wanted);
         if (SampleRate() == held) break;  // a rate no host runs is not taken
       } else {
@@ -55,13 +59,13 @@ int32_t Module::FxMainHandler(int32_t command) {
         if (slots[s].activeFlag != 0) Apply(s, -1);
       break;
     }
-    case 15: SelectChannel(slot); break;
-    case 100:
-    case 101:
-    case 102:
-    case 103:
-    case 104:
-    case 105: RunAutomation(command); break;
+    case commandChannelSelected: SelectChannel(slot); break;
+    case commandReloadLive:
+    case commandSetWord:
+    case commandRefreshEditor:
+    case commandApplyChanges:
+    case commandSetAndApplyWord:
+    case commandRedrawWord: RunAutomation(command); break;
     default: return command;  // 4, 5, 16, 17, 18 and unknown numbers: nothing
   }
   return 0;
@@ -103,7 +107,7 @@ void Module::RunAutomation(int32_t command) {
   const int32_t slot = info->cmdSlot, channel = info->cmdChannel;
   const int32_t index = info->cmdIndex, value = info->cmdValue;
 
-  if (command == 100 || command == 102) {
+  if (command == commandReloadLive || command == commandRefreshEditor) {
     if (assignmentCount == 0) return;
     int first = 0, last = kSlotCount - 1;
     if (slot != -1) {
@@ -113,7 +117,7 @@ void Module::RunAutomation(int32_t command) {
     for (int s = first; s <= last; ++s) {
       Assignment& a = slots[s];
       if (a.activeFlag == 0) continue;
-      if (command == 100) {
+      if (command == commandReloadLive) {
         a.previous.CopyFrom(a.live);
         a.live.CopyFrom(a.stored);
         continue;
@@ -134,10 +138,10 @@ void Module::RunAutomation(int32_t command) {
   if (!CheckSlot(slot, channel)) return;
   Assignment& a = slots[slot];
   switch (command) {
-    case 101:
+    case commandSetWord:
       if (IsParam(index)) a.live.Set(index, value);
       break;
-    case 104:
+    case commandSetAndApplyWord:
       if (index == abSelect) {
         a.live.Set(index, value);
       } else if (IsParam(index) && index != graphRange && index != hq) {
@@ -145,7 +149,7 @@ void Module::RunAutomation(int32_t command) {
         Apply(slot, index);
       }
       break;
-    case 103:
+    case commandApplyChanges:
       for (int w : kWordOrder) {
         if (a.live.Get(w) == a.previous.Get(w)) continue;
         if (w != abSelect) Apply(slot, w);
@@ -155,7 +159,7 @@ void Module::RunAutomation(int32_t command) {
         }
       }
       break;
-    case 105:
+    case commandRedrawWord:
       if (!EditorShows(slot) || !IsParam(index) || index == graphRange || index == hq) break;
       DrawWord(slot, index, value);
       RedrawResponseOfWord(slot, index);

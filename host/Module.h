@@ -39,7 +39,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
   void FxChangePosition();
 
   // Slots.
-  int TakeSlot();                  // command 8
+  int TakeSlot();                  // commandCreate
   void ResetSlots(int slot);       // one slot, or -1 for all
   bool CheckSlot(int32_t slot, int32_t channel) const;
   void Apply(int slot, int p) override { ApplyParameter(*this, slot, slots[slot].Params(), p); }
@@ -150,8 +150,8 @@ class Module final : public ApplyEnvironment, public EditorSite {
   void RecreateSlot(int slot);
   void RunAutomation(int32_t command);
   void SelectChannel(int32_t channel);
-  void RestoreSettings();  // command 10
-  void WriteSettings();    // command 11
+  void RestoreSettings();  // commandRestoreSettings
+  void WriteSettings();    // commandWriteSettings
   void DrawMeters(uint32_t position);
   static uint32_t DragThreadProcedure(void* module);
 };

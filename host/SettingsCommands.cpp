@@ -1,4 +1,4 @@
-// Commands 10 and 11: the settings chunk the host keeps in its projects.
+// commandRestoreSettings and commandWriteSettings: the settings chunk the host keeps in its projects.
 //
 // A chunk is parsed completely before any slot is touched, so a refused or
 // damaged chunk never leaves an assignment half restored; what the reader

@@ -26,7 +26,7 @@ TEST(Commands, StartPreparesTheProcessingFromTheRateAndHighQuality) {
     EXPECT_EQ(host.module().slots[slot].process.activeMode[3], 4);
     EXPECT_DOUBLE_EQ(host.module().trimCoefficient.load(), std::exp(-4.6051702 / (0.02 * c.rate)));
     EXPECT_EQ(host.module().TransportState(), 1);
-    host.Command(3, slot);
+    host.Command(commandStop, slot);
     EXPECT_EQ(host.module().TransportState(), 0);
   }
 }
@@ -36,18 +36,18 @@ TEST(Commands, ARateChangeReappliesOnlyWhenTheRateDiffers) {
   int32_t slot = host.Create(0);
   Assignment& a = host.module().slots[slot];
   host.Set(slot, 0, b4Gain, 144, /*apply=*/false);
-  host.Command(13, 96000);  // the rate held: nothing re-applied
+  host.Command(commandSampleRateChanged, 96000);  // the rate held: nothing re-applied
   EXPECT_EQ(a.derived.bandGainDb[4], 0.0);
-  host.Command(13, 1);  // no host runs at 1 Hz: kept, nothing re-applied
+  host.Command(commandSampleRateChanged, 1);  // no host runs at 1 Hz: kept, nothing re-applied
   EXPECT_EQ(host.module().SampleRate(), 96000u);
   EXPECT_EQ(a.derived.bandGainDb[4], 0.0);
-  host.Command(13, 88200);
+  host.Command(commandSampleRateChanged, 88200);
   EXPECT_EQ(host.module().SampleRate(), 88200u);
   EXPECT_EQ(a.derived.bandGainDb[4], 18.0);
   host.Set(slot, 0, b4Gain, 0, false);
-  host.Command(14, 0);  // auxSetting already 0
+  host.Command(commandAuxSettingChanged, 0);  // auxSetting already 0
   EXPECT_EQ(a.derived.bandGainDb[4], 18.0);
-  host.Command(14, 5);
+  host.Command(commandAuxSettingChanged, 5);
   EXPECT_EQ(a.derived.bandGainDb[4], -18.0);
 }
 
@@ -58,14 +58,14 @@ TEST(Commands, ReloadThenSetThenApplyDifferencesAppliesExactlyTheChangedWords) {
   m.slots[s0].stored.Set(b4Gain, 100);  // the automation base differs from live
   m.slots[s1].stored.Set(b5Gain, 90);
   host.codes.clear();
-  host.Command(100, -1, 0);
+  host.Command(commandReloadLive, -1, 0);
   EXPECT_EQ(m.slots[s1].live.Get(b5Gain), 90);  // reloaded without application
   EXPECT_EQ(m.slots[s1].derived.bandGainDb[5], 0.0);
   EXPECT_TRUE(host.codes.empty());
 
   host.Set(s0, 10, b2Freq, 100, /*apply=*/false);
   host.Set(s0, 10, trim, 55, false);  // equal to before: not a difference
-  host.Command(103, s0, 10);
+  host.Command(commandApplyChanges, s0, 10);
   EXPECT_EQ(CountOf(host.codes, 23), 2);  // b4Gain and b2Freq
   EXPECT_EQ(m.slots[s0].derived.bandGainDb[4], 7.0);
   EXPECT_EQ(m.slots[s0].derived.bandFreqHz[2], 260.0);
@@ -81,15 +81,15 @@ TEST(Commands, AutomationTestsTheSlotsChannelAndActivity) {
   EXPECT_EQ(m.slots[slot].live.Get(b4Gain), 72);
   EXPECT_EQ(m.slots[slot + 1].live.Get(b4Gain), 72);
   m.slots[slot].stored.Set(trim, 5);
-  host.Command(100, slot, 4);  // wrong channel: no reload
+  host.Command(commandReloadLive, slot, 4);  // wrong channel: no reload
   EXPECT_EQ(m.slots[slot].live.Get(trim), 55);
-  host.Command(100, 64, 3);  // outside the table
-  host.Command(100, slot, 3);
+  host.Command(commandReloadLive, 64, 3);  // outside the table
+  host.Command(commandReloadLive, slot, 3);
   EXPECT_EQ(m.slots[slot].live.Get(trim), 5);
   host.record().cmdIndex = 36;  // outside the block: ignored
   host.record().cmdValue = 9;
-  host.Command(104, slot, 3);
-  host.Command(101, slot, 3);
+  host.Command(commandSetAndApplyWord, slot, 3);
+  host.Command(commandSetWord, slot, 3);
 }
 
 TEST(Commands, SetAndApplyIgnoresTheHighQualityAndRangeWords) {
@@ -114,11 +114,11 @@ TEST(Commands, EditorRefreshWithTheEditorClosedLeavesThePreviousBlock) {
   int32_t slot = host.Create(0);
   Module& m = host.module();
   m.slots[slot].stored.Set(b4Gain, 80);
-  host.Command(100, slot, 0);
-  host.Command(102, slot, 0);
+  host.Command(commandReloadLive, slot, 0);
+  host.Command(commandRefreshEditor, slot, 0);
   EXPECT_EQ(m.slots[slot].previous.Get(b4Gain), 72);
   EXPECT_EQ(m.slots[slot].derived.bandGainDb[4], 0.0);
-  host.Command(103, slot, 0);  // the differences are still there to apply
+  host.Command(commandApplyChanges, slot, 0);  // the differences are still there to apply
   EXPECT_EQ(m.slots[slot].derived.bandGainDb[4], 2.0);
 }
 
@@ -127,10 +127,10 @@ TEST(Commands, ReapplyAllNeedsNoChannelAndSendsNothing) {
   int32_t slot = host.Create(0);
   host.Set(slot, 0, b2Gain, 0, false);
   host.codes.clear();
-  host.Command(12, slot, 99);
+  host.Command(commandApplyAll, slot, 99);
   EXPECT_EQ(host.module().slots[slot].derived.bandGainDb[2], -18.0);
   EXPECT_TRUE(host.codes.empty());
-  host.Command(12, 64);  // outside the table: ignored
+  host.Command(commandApplyAll, 64);  // outside the table: ignored
 }
 
 }  // namespace

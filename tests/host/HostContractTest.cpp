@@ -32,9 +32,9 @@ std::vector<int32_t> AllWords(Module& m) {
   return words;
 }
 
-// The chunk of all assignments that command 11 writes.
+// The chunk of all assignments that commandWriteSettings writes.
 std::vector<uint8_t> WrittenChunk(FakeHost& host) {
-  host.Command(11, -1);
+  host.Command(commandWriteSettings, -1);
   return {host.chunk().begin(), host.chunk().begin() + host.record().cmdChannel};
 }
 

@@ -17,7 +17,7 @@ TEST(Slots, SixtyFourAssignmentsThenTheSixtyFifthIsRefused) {
   EXPECT_EQ(host.desktop().Boxes()[0].text, "This Effect Has Reached Its Maximum Assignments!");
   EXPECT_EQ(host.module().assignmentCount, 64);
 
-  host.Command(9, 10);
+  host.Command(commandRemove, 10);
   EXPECT_EQ(host.module().assignmentCount, 63);
   EXPECT_EQ(host.Create(99), 10);
   EXPECT_EQ(host.module().slots[10].hostChannel, 99);
@@ -47,13 +47,13 @@ TEST(Slots, RemovingAFreeSlotKeepsTheOthersCounted) {
   FakeHost host;
   host.Create(0);
   host.Create(1);
-  host.Command(9, 1);
-  host.Command(9, 1);   // already free
-  host.Command(9, 40);  // never created
+  host.Command(commandRemove, 1);
+  host.Command(commandRemove, 1);   // already free
+  host.Command(commandRemove, 40);  // never created
   EXPECT_EQ(host.module().assignmentCount, 1);
   EXPECT_EQ(host.module().slots[1].activeFlag, 0);
   EXPECT_EQ(host.module().slots[1].hostChannel, -1);
-  EXPECT_EQ(host.Command(9, 64), 0);  // outside the table: ignored
+  EXPECT_EQ(host.Command(commandRemove, 64), 0);  // outside the table: ignored
   EXPECT_EQ(host.module().assignmentCount, 1);
 }
 
@@ -68,7 +68,7 @@ TEST(Slots, ResetRestoresDefaultsButLeavesMemoriesAndPrevious) {
   a.memoryB.Set(b4Gain, 104);
   a.rememberedMode[3] = 2;
   host.module().trackLink = 0;
-  host.Command(9, slot);
+  host.Command(commandRemove, slot);
   EXPECT_EQ(a.live.Get(b4Gain), 72);
   EXPECT_EQ(a.stored.Get(b4Gain), 72);
   EXPECT_EQ(a.previous.Get(b4Gain), 102);

@@ -58,7 +58,7 @@ TEST(StartUp, ShutdownEndsTheDragThreadAndClosesTheEditorFirst) {
   FakeHost host;
   Module& m = host.module();
   int32_t slot = host.Create(0);
-  host.Command(6, slot, 0);
+  host.Command(commandOpenEditor, slot, 0);
   ASSERT_TRUE(m.EditorExists());
   using Deletion = platform::SoftPlatform::Deletion;
   std::vector<Deletion> wanted = {{m.editor.window}, {m.dragThread}, {m.editor.lock}};
@@ -70,7 +70,7 @@ TEST(StartUp, ShutdownEndsTheDragThreadAndClosesTheEditorFirst) {
   wanted.push_back({m.resources.plusMinusCursor});
   const size_t before = host.desktop().Deletions().size();
 
-  host.Command(1);  // the thread was never resumed: the one resume ends it
+  host.Command(commandShutdown);  // the thread was never resumed: the one resume ends it
   const std::vector<Deletion> all = host.desktop().Deletions();
   ASSERT_EQ(all.size() - before, wanted.size());
   for (size_t i = 0; i < wanted.size(); ++i) {

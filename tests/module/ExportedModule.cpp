@@ -81,7 +81,7 @@ void ExportedModule::Init(uint32_t sampleRate) {
 }
 
 void ExportedModule::Shutdown() {
-  FxMainHandler(1);
+  FxMainHandler(commandShutdown);
   initialised_ = false;
 }
 
@@ -92,14 +92,14 @@ int32_t ExportedModule::Command(int32_t command, int32_t cmdSlot, int32_t cmdCha
 }
 
 int32_t ExportedModule::Create(int32_t channel) {
-  Command(8, 4, channel);
+  Command(commandCreate, 4, channel);
   return record_.newSlot;
 }
 
 void ExportedModule::Set(int32_t slot, int32_t channel, int p, int32_t value, bool apply) {
   record_.cmdIndex = p;
   record_.cmdValue = value;
-  Command(apply ? 104 : 101, slot, channel);
+  Command(apply ? commandSetAndApplyWord : commandSetWord, slot, channel);
 }
 
 uint32_t ExportedModule::Process(int32_t slot, int32_t* frames, uint32_t frameCount, uint32_t position) {
@@ -119,7 +119,7 @@ void ExportedModule::ChangePosition(uint32_t position) {
 std::span<const uint8_t> ExportedModule::WriteChunk(int32_t slot) {
   record_.cmdChannel = 0;
   record_.cmdSlot = slot;
-  FxMainHandler(11);
+  FxMainHandler(commandWriteSettings);
   const auto length = static_cast<size_t>(std::clamp<int32_t>(record_.cmdChannel, 0, kChunkBufferBytes));
   return {chunk_, length};
 }
@@ -129,7 +129,7 @@ int32_t ExportedModule::RestoreChunk(std::span<const uint8_t> chunk, int32_t slo
   std::memset(chunk_ + chunk.size(), 0, kChunkBufferBytes - chunk.size());
   record_.cmdIndex = -7;
   record_.cmdSlot = slot;
-  FxMainHandler(10);
+  FxMainHandler(commandRestoreSettings);
   return record_.cmdIndex;
 }
 

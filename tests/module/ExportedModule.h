@@ -29,17 +29,17 @@ class ExportedModule {
   void Shutdown();
 
   int32_t Command(int32_t command, int32_t cmdSlot = 0, int32_t cmdChannel = 0);
-  // Command 8 on host channel `channel`; its newSlot.
+  // commandCreate on host channel `channel`; its newSlot.
   int32_t Create(int32_t channel);
-  // Commands 101/104 (apply) with word p = value.
+  // commandSetWord or commandSetAndApplyWord (apply) with word p = value.
   void Set(int32_t slot, int32_t channel, int p, int32_t value, bool apply = true);
   // Processes `frames` stereo frames in place; the byte count delivered.
   uint32_t Process(int32_t slot, int32_t* frames, uint32_t frameCount, uint32_t position);
   void ChangePosition(uint32_t position);
 
-  // Command 11 into the buffer; the chunk written (empty when none).
+  // commandWriteSettings into the buffer; the chunk written (empty when none).
   std::span<const uint8_t> WriteChunk(int32_t slot);
-  // Copies `chunk` into the buffer (zeros after it); command 10's cmdIndex.
+  // Copies `chunk` into the buffer (zeros after it); commandRestoreSettings' cmdIndex.
   int32_t RestoreChunk(std::span<const uint8_t> chunk, int32_t slot);
 
   FxPlugInInfo& Record() { return record_; }

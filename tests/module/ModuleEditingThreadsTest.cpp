@@ -43,9 +43,9 @@ TEST(ModuleEditingThreads, DragsCommitWhileTheHostPlays) {
   module.Init(48000);
   const int32_t slot = module.Create(0);
   module.Record().runState = 1;
-  module.Command(2, slot, 0);
+  module.Command(commandStart, slot, 0);
   module.Record().cmdIndex = 0;
-  module.Command(6, slot, 0);
+  module.Command(commandOpenEditor, slot, 0);
   ASSERT_NE(EditorWindow(), 0u);
 
   std::atomic<bool> stop{false};

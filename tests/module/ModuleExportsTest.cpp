@@ -49,7 +49,7 @@ TEST(ModuleExports, DamagedEditorWordsOpenTheEditorAtItsDefaultPlace) {
     EXPECT_EQ(opened.top, 80);
     EXPECT_EQ(opened.width, 642);
     EXPECT_EQ(opened.height, 370);
-    module.Command(7);
+    module.Command(commandCloseEditor);
   }
 }
 
@@ -71,10 +71,10 @@ SessionResult RunSession(ExportedModule& module) {
   module.Set(b, 1, b2Mode, ValueOf("b2Mode=M"));
   module.Set(b, 1, b2Gain, ValueOf("b2Gain=-6.00"));
   module.Record().cmdIndex = 0;
-  module.Command(6, a, 0);
+  module.Command(commandOpenEditor, a, 0);
   module.Record().runState = 1;
-  module.Command(2, a, 0);
-  module.Command(2, b, 1);
+  module.Command(commandStart, a, 0);
+  module.Command(commandStart, b, 1);
   result.editorOpened = EditorWordsOf(module.WriteChunk(-1)).exists == 1;
 
   constexpr uint32_t kFrames = 480;
@@ -96,7 +96,7 @@ SessionResult RunSession(ExportedModule& module) {
       for (int32_t v : frames) outPeak = std::max(outPeak, std::fabs(static_cast<double>(v)));
   }
   result.gain = outPeak / inPeak;
-  module.Command(7);
+  module.Command(commandCloseEditor);
   const std::span<const uint8_t> written = module.WriteChunk(-1);
   result.chunk.assign(written.begin(), written.end());
   const std::vector<uint8_t> again = result.chunk;

@@ -88,11 +88,13 @@ void WindowStep(ExportedModule& module, std::mt19937& rng, Findings& found) {
     case 1: {  // automation
       const auto p = static_cast<int>(rng() % kParamCount);
       const int32_t value = Info(p).minimum + static_cast<int32_t>(rng() % (Info(p).maximum - Info(p).minimum + 1));
-      module.Command(100, rng() % 2 == 0 ? -1 : slot, slot);
+      module.Command(commandReloadLive, rng() % 2 == 0 ? -1 : slot, slot);
       module.Set(slot, slot, p, value, rng() % 2 == 0);
       record.cmdIndex = p;
       record.cmdValue = value;
-      module.Command(102 + static_cast<int32_t>(rng() % 4), slot, slot);
+      constexpr HostCommand kAfterSet[] = {commandRefreshEditor, commandApplyChanges, commandSetAndApplyWord,
+                                           commandRedrawWord};
+      module.Command(kAfterSet[rng() % 4], slot, slot);
       break;
     }
     case 2: {  // all assignments: written, read, written again
@@ -118,21 +120,19 @@ void WindowStep(ExportedModule& module, std::mt19937& rng, Findings& found) {
     }
     case 5: {  // a rate change
       const int32_t rates[] = {44100, 48000, 96000};
-      module.Command(13, rates[rng() % 3]);
+      module.Command(commandSampleRateChanged, rates[rng() % 3]);
       break;
     }
     case 6:
       record.cmdIndex = 0;
-      module.Command(6, slot, slot);
+      module.Command(commandOpenEditor, slot, slot);
       break;
     case 7:  // a start while the assignment's buffers run
       record.runState = static_cast<int32_t>(rng() % 2);
-      module.Command(2, slot, slot);
+      module.Command(commandStart, slot, slot);
       ++found.starts[slot];
       break;
-    default:
-      module.Command(7);
-      break;
+    default: module.Command(commandCloseEditor); break;
   }
   found.commands.fetch_add(1);
 }
@@ -145,7 +145,7 @@ TEST(ModuleStress, ThreeHostThreadsAtOnce) {
     module.Set(channel, channel, b4Mode, 1);
     module.Set(channel, channel, b4Gain, 100);
     module.Record().runState = 1;
-    module.Command(2, channel, channel);
+    module.Command(commandStart, channel, channel);
     // New at 48 kHz, so in high quality: the first 67 frames are latency;
     // after them every byte comes back.
     std::vector<int32_t> frames(2 * 1000);

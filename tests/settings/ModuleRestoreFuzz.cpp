@@ -1,4 +1,4 @@
-// The module's own command 10 under the fuzzer: the bytes as the host's
+// The module's own commandRestoreSettings under the fuzzer: the bytes as the host's
 // buffer for all assignments and for one. A refused chunk changes nothing;
 // an accepted one is restored as the reader reads it, opens the editor only
 // where it is plausible, and writes back to the bytes it reads again.
@@ -32,7 +32,7 @@ struct Host {
     record.sampleRate = 48000;
     record.chunkBuffer = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(buffer.data()));
     module.FxInit(&record);
-    for (int32_t channel : {3, 4}) Command(8, 4, channel);
+    for (int32_t channel : {3, 4}) Command(commandCreate, 4, channel);
   }
   int32_t Command(int32_t command, int32_t slot, int32_t channel = 0) {
     record.cmdSlot = slot;
@@ -42,14 +42,14 @@ struct Host {
   int32_t Restore(std::span<const uint8_t> bytes, int32_t slot) {
     std::fill(std::copy(bytes.begin(), bytes.end(), buffer.begin()), buffer.end(), uint8_t{0});
     record.cmdIndex = -7;
-    Command(10, slot);
+    Command(commandRestoreSettings, slot);
     return record.cmdIndex;
   }
   std::vector<uint8_t> Written(int32_t slot) {
-    Command(11, slot);
+    Command(commandWriteSettings, slot);
     return {buffer.begin(), buffer.begin() + std::clamp<int32_t>(record.cmdChannel, 0, kChunkBufferBytes)};
   }
-  // Everything command 10 may change.
+  // Everything commandRestoreSettings may change.
   std::vector<int32_t> Snapshot() {
     Module& m = module;
     std::vector<int32_t> s = {m.assignmentCount, m.trackLink, m.editorPlacement.left, m.editorPlacement.top,

@@ -1,4 +1,4 @@
-// The fuzzer's part that runs the module's own command 10.
+// The fuzzer's part that runs the module's own commandRestoreSettings.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Commands 10 and 11 on a module driven by a fake host.
+// commandRestoreSettings and commandWriteSettings on a module driven by a fake host.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,7 @@ using test::ChunkBytes;
 using test::FakeHost;
 using test::InHostBuffer;
 
-// Everything commands 10 and 11 may change, as one comparable list.
+// Everything the two settings commands may change, as one comparable list.
 std::vector<int32_t> Snapshot(Module& m) {
   std::vector<int32_t> s = {m.assignmentCount, m.trackLink, m.editorPlacement.left, m.editorPlacement.top,
                             m.editorPlacement.width, m.editorPlacement.height};
@@ -34,13 +34,13 @@ int32_t Restore(FakeHost& host, const std::vector<uint8_t>& chunk, int32_t slot)
   std::vector<uint8_t> buffer = InHostBuffer(chunk);
   std::copy(buffer.begin(), buffer.end(), host.chunk().begin());
   host.record().cmdIndex = -7;
-  host.Command(10, slot);
+  host.Command(commandRestoreSettings, slot);
   return host.record().cmdIndex;
 }
 
 int32_t Write(FakeHost& host, int32_t slot) {
   host.record().cmdChannel = -7;
-  host.Command(11, slot);
+  host.Command(commandWriteSettings, slot);
   return host.record().cmdChannel;
 }
 
@@ -82,7 +82,7 @@ bool MemoryWordsEqual(const ParamBlock& b, const int32_t* words) {
 TEST(WriteSettings, AllAssignmentsOfSlotsZeroAndFiveWithTheEditorClosed) {
   FakeHost host;
   for (int channel = 10; channel < 16; ++channel) host.Create(channel);
-  for (int slot = 1; slot <= 4; ++slot) host.Command(9, slot);
+  for (int slot = 1; slot <= 4; ++slot) host.Command(commandRemove, slot);
   ASSERT_EQ(Write(host, -1), 660);
   EXPECT_EQ(WordOf(host, 32), 0);
   EXPECT_EQ(WordOf(host, 36), 10);

@@ -1,6 +1,6 @@
 // libFuzzer target over the settings readers: any bytes as an
 // all-assignments chunk, a single-assignment chunk and a preset file, and as
-// the host's buffer for the module's own command 10. An accepted input must
+// the host's buffer for the module's own commandRestoreSettings. An accepted input must
 // give words within their ranges, be read as the form it was written in, and
 // survive write -> read -> write unchanged; a refused one changes nothing.
 #include <cstdint>

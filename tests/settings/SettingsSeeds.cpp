@@ -1,8 +1,11 @@
-// Writes the fuzzer's seed corpus into a folder: valid chunks of every
-// version in both forms, and text presets, whole and hand-written.
+// Writes the fuzzer's seed corpus into a folder, made when missing: valid
+// chunks of every version in both forms, and text presets, whole and
+// hand-written.
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "params/ParamTable.h"
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
   std::mt19937 rng(1);
   std::vector<AssignmentRecord> records;
   for (int i = 0; i < 64; ++i) records.push_back(RandomRecord(rng, (i * 29 + 3) % 64));

@@ -1,7 +1,7 @@
 // kvhost chunk write OUT: the settings chunk the host would store for an
-// assignment made from the given settings (all-assignments form, command 11
-// with -1). kvhost chunk dump FILE: a readable listing of any chunk; its
-// length tells the forms apart (settings/ChunkReader.h).
+// assignment made from the given settings (all-assignments form,
+// commandWriteSettings with -1). kvhost chunk dump FILE: a readable listing
+// of any chunk; its length tells the forms apart (settings/ChunkReader.h).
 #include <cstdio>
 #include <cstring>
 

@@ -24,7 +24,7 @@ void OpenEditor(Session& session) {
   session.module.Record().cmdIndex = 0;
   session.module.Record().cmdChannel = 0;
   session.module.Record().cmdSlot = session.slot;
-  session.module.Command(6);
+  session.module.Command(kv::commandOpenEditor);
   if (EditorWindow() == 0) Fail(session.module.Path() + ": the module opened no editor window");
 }
 

@@ -14,7 +14,7 @@ kv::platform::SoftPlatform& Desktop();
 // The module's editor window on the desktop, or 0.
 kv::platform::WindowHandle EditorWindow();
 
-// Command 6 for the session's assignment; a Failure when no window opened.
+// commandOpenEditor for the session's assignment; a Failure when no window opened.
 void OpenEditor(Session& session);
 
 // The editor window's pixels as PNG, through a temporary file.

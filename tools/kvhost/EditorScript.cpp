@@ -52,7 +52,7 @@ class KvhostScriptHost : public kv::platform::ScriptHost {
     record.cmdChannel = 0;
     if (verb == "transport") {
       record.runState = argument == "1" ? 1 : 0;
-      session_.module.Command(2);
+      session_.module.Command(kv::commandStart);
     } else if (verb == "snapshot") {
       RequirePngName(argument);
       const bool relative = !argument.empty() && argument[0] != '/';
@@ -72,8 +72,8 @@ class KvhostScriptHost : public kv::platform::ScriptHost {
         Fail(name + " is not automated by the host: switch it in the editor");
       record.cmdIndex = word.param;
       record.cmdValue = word.value;
-      session_.module.Command(104);  // the live word, applied
-      session_.module.Command(105);  // and shown
+      session_.module.Command(kv::commandSetAndApplyWord);
+      session_.module.Command(kv::commandRedrawWord);
     }
   }
 

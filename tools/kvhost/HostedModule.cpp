@@ -75,32 +75,32 @@ std::string HostedModule::Init(uint32_t sampleRate) {
   return init_(&record_);
 }
 
-int32_t HostedModule::Command(int32_t command) { return handler_(command); }
+int32_t HostedModule::Command(kv::HostCommand command) { return handler_(command); }
 
 int32_t HostedModule::Create(int32_t channel) {
   record_.cmdSlot = 4;
   record_.cmdChannel = channel;
-  handler_(8);
+  handler_(kv::commandCreate);
   return record_.newSlot;
 }
 
 void HostedModule::Start(int32_t slot) {
   record_.cmdSlot = slot;
   record_.runState = 1;
-  handler_(2);
+  handler_(kv::commandStart);
 }
 
 void HostedModule::Stop(int32_t slot) {
   record_.cmdSlot = slot;
-  handler_(3);
+  handler_(kv::commandStop);
 }
 
 void HostedModule::Remove(int32_t slot) {
   record_.cmdSlot = slot;
-  handler_(9);
+  handler_(kv::commandRemove);
 }
 
-void HostedModule::Shutdown() { handler_(1); }
+void HostedModule::Shutdown() { handler_(kv::commandShutdown); }
 
 uint32_t HostedModule::Process(int32_t slot, int32_t* frames, uint32_t byteCount, uint32_t position) {
   record_.channelCount = 2;

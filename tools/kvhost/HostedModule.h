@@ -20,7 +20,7 @@ class HostedModule {
 
   // FxInit with a fresh record; returns the name the module gave.
   std::string Init(uint32_t sampleRate);
-  int32_t Command(int32_t command);
+  int32_t Command(kv::HostCommand command);
   // Creates an assignment on host channel `channel`; returns its slot or -1.
   int32_t Create(int32_t channel);
   void Start(int32_t slot);

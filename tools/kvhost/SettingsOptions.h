@@ -6,8 +6,8 @@
 //                    shows it ("b4Gain=6.00", "b4Freq=2k0", "b4Mode=LR",
 //                    "b2Type=peak", "hq=off"), applied after a chunk or preset
 // Everything reaches the module as a single-assignment chunk restored with
-// command 10 into the created slot before it starts, so every word can be
-// given, hq and graphRange included.
+// commandRestoreSettings into the created slot before it starts, so every
+// word can be given, hq and graphRange included.
 #pragma once
 
 #include <cstdint>

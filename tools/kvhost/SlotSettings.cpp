@@ -13,7 +13,7 @@ namespace {
 
 size_t WriteChunk(HostedModule& module, int32_t slot) {
   module.Record().cmdSlot = slot;
-  module.Command(11);
+  module.Command(kv::commandWriteSettings);
   const int32_t length = module.Record().cmdChannel;
   if (length <= 0 || static_cast<size_t>(length) > module.ChunkBuffer().size())
     Fail(module.Path() + ": the module wrote no settings chunk for slot " + std::to_string(slot));
@@ -45,7 +45,7 @@ void RestoreSlotChunk(HostedModule& module, int32_t slot, std::span<const uint8_
   std::fill(std::copy(chunk.begin(), chunk.end(), buffer.begin()), buffer.end(), uint8_t{0});
   module.Record().cmdSlot = slot;
   module.Record().cmdIndex = 1;
-  module.Command(10);
+  module.Command(kv::commandRestoreSettings);
   if (module.Record().cmdIndex != 0) Fail(source + ": the module refused the settings");
 }
 

@@ -1,6 +1,6 @@
 // One created assignment's settings as kvhost moves them: out of the module
-// with command 11 and back in with command 10, always through the host's
-// chunk buffer, as the real host does.
+// with commandWriteSettings and back in with commandRestoreSettings, always
+// through the host's chunk buffer, as the real host does.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,13 @@
 
 namespace kvhost {
 
-// Command 11 for the slot: its single-assignment chunk, parsed.
+// commandWriteSettings for the slot: its single-assignment chunk, parsed.
 kv::AssignmentRecord ReadSlotSettings(HostedModule& module, int32_t slot);
 
-// Command 11 with -1: every assignment's chunk, as the host would store it.
+// commandWriteSettings with -1: every assignment's chunk, as the host would store it.
 std::vector<uint8_t> WriteAllSettings(HostedModule& module);
 
-// Command 10 for the slot with these single-assignment chunk bytes; a
+// commandRestoreSettings for the slot with these single-assignment chunk bytes; a
 // refusal is a Failure naming `source`.
 void RestoreSlotChunk(HostedModule& module, int32_t slot, std::span<const uint8_t> chunk,
                       const std::string& source);
