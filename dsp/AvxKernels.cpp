@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include "dsp/HalfBand.h"
+#include "dsp/HalfBandDecimator.h"
 #include "dsp/StereoSections.h"
 
 namespace kv {
@@ -78,6 +79,8 @@ inline void LastOutputs(int sums, const __m256d* pairs, const __m128d* centre, d
   }
 }
 
+}  // namespace
+
 void DecimatePairsAvx(const __m128d* line, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout) {
   // The window's even entries side by side with their next: the tap pairs
   // of every output lie at even distances from its oldest entry, so two
@@ -117,8 +120,12 @@ void DecimatePairsAvx(const __m128d* line, uint32_t newest, uint32_t count, __m1
   _mm256_zeroupper();
 }
 
+namespace {
+
+bool RunsAvx(const CpuFeatures& f) { return f.avx; }
+
 }  // namespace
 
-extern const Kernels kAvxKernels{"AVX", kSeriesKernels, &DecimatePairsAvx};
+extern const Kernels kAvxKernels{"AVX", kSeriesKernels, &NextSeriesLength, &DecimatePairsAvx, &RunsAvx};
 
 }  // namespace kv

@@ -83,7 +83,7 @@ inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& 
   int count = 0, runStart = 0;
   const auto endRun = [&] {
     for (int i = runStart; i < count;) {
-      const int length = NextSeriesLength(count - i);
+      const int length = kernels.nextSeriesLength(count - i);
       plan.steps[plan.stepCount++] = {kernels.series[length], plan.sections + i, 0};
       i += length;
     }

@@ -17,4 +17,9 @@ struct DecimatorLayout;
 // out nothing between calls (its taps are what it pairs).
 void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout&);
 
+// The same outputs with two in each 256-bit register, from the window's even
+// entries laid out in pairs (kept in the layout between calls); built with
+// AVX (dsp/AvxKernels.cpp), for the tables of AVX and wider.
+void DecimatePairsAvx(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout);
+
 }  // namespace kv

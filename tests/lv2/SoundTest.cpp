@@ -131,8 +131,8 @@ TEST_P(Lv2Sound, DitheredInstanceIsTheModuleExactly) {
   if (module.empty()) GTEST_SKIP() << "no 32-bit module build";
 
   const Kernels& before = ActiveKernels();
-  for (const Kernels* kernels : {&Sse2Kernels(), AvxKernels()}) {
-    if (kernels == nullptr || (kernels == AvxKernels() && !DetectCpu().avx)) continue;
+  for (const Kernels* kernels : BuiltKernels()) {
+    if (!kernels->runsOn(DetectCpu())) continue;
     SCOPED_TRACE(kernels->name);
     UseKernels(*kernels);
     PluginInstance instance(kRate);

@@ -44,8 +44,9 @@ struct RandomLine {
 };
 
 std::vector<const Kernels*> UsableKernels() {
-  std::vector<const Kernels*> usable{&Sse2Kernels()};
-  if (AvxKernels() != nullptr && DetectCpu().avx) usable.push_back(AvxKernels());
+  std::vector<const Kernels*> usable;
+  for (const Kernels* kernels : BuiltKernels())
+    if (kernels->runsOn(DetectCpu())) usable.push_back(kernels);
   return usable;
 }
 

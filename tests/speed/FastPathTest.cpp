@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -226,14 +227,14 @@ struct KernelChoice {
   ~KernelChoice() { UseKernels(before); }
 };
 
-// Every table the build has, and a note where the processor lacks AVX.
+// Every table the build has, and a note for each the processor cannot run.
 std::vector<const Kernels*> KernelsToRun() {
-  std::vector<const Kernels*> tables{&Sse2Kernels()};
-  if (AvxKernels() != nullptr) {
-    if (DetectCpu().avx)
-      tables.push_back(AvxKernels());
+  std::vector<const Kernels*> tables;
+  for (const Kernels* kernels : BuiltKernels()) {
+    if (kernels->runsOn(DetectCpu()))
+      tables.push_back(kernels);
     else
-      std::printf("no AVX on this processor: its kernels are not run\n");
+      std::printf("no %s on this processor: its kernels are not run\n", kernels->name);
   }
   return tables;
 }
@@ -269,16 +270,29 @@ TEST(FastPath, EqualsTheReferenceBitForBitInShortBuffers) {
   }
 }
 
-TEST(Kernels, DispatchTakesSse2WithoutAvxAndAvxWhereTheBuildAndProcessorHaveIt) {
-  CpuFeatures masked = DetectCpu();
-  masked.avx = false;
-  EXPECT_EQ(&ChooseKernels(masked), &Sse2Kernels());
-  const CpuFeatures withAvx{.avx = true};
-  EXPECT_EQ(&ChooseKernels(withAvx), AvxKernels() != nullptr ? AvxKernels() : &Sse2Kernels());
-  EXPECT_EQ(&ActiveKernels(), &ChooseKernels(DetectCpu()));
-#if !defined(_WIN32)
-  EXPECT_NE(AvxKernels(), nullptr) << "the Linux builds carry the AVX kernels";
-#endif
+// Each table is chosen exactly where the processor has what it needs and no
+// wider table runs; a name picks a table only where it runs.
+TEST(Kernels, DispatchTakesTheWidestTableTheProcessorRuns) {
+  const CpuFeatures none, avx{.avx = true}, avx2{.avx = true, .avx2 = true},
+      all{.avx = true, .avx2 = true, .avx512f = true};
+  const struct {
+    CpuFeatures features;
+    const char* widest;
+  } cases[] = {{none, "SSE2"}, {avx, "AVX"}, {avx2, "AVX2"}, {all, "AVX-512"}};
+  for (const auto& c : cases) {
+    EXPECT_STREQ(ChooseKernels(c.features).name, c.widest);
+    EXPECT_EQ(UsableKernelsNamed(c.widest, c.features), &ChooseKernels(c.features));
+  }
+  EXPECT_EQ(UsableKernelsNamed("avx-512", all), &ChooseKernels(all)) << "names in any case";
+  EXPECT_EQ(UsableKernelsNamed("AVX-512", avx2), nullptr) << "a table the processor cannot run";
+  EXPECT_EQ(UsableKernelsNamed("AVX3", all), nullptr);
+  EXPECT_EQ(&ChooseKernels(none), &Sse2Kernels());
+  EXPECT_EQ(BuiltKernels().size(), 4u) << "every build carries all four tables";
+  const char* named = std::getenv("KARVELO_KERNELS");
+  if (named == nullptr || UsableKernelsNamed(named, DetectCpu()) == nullptr)
+    EXPECT_EQ(&ActiveKernels(), &ChooseKernels(DetectCpu()));
+  else
+    EXPECT_EQ(&ActiveKernels(), UsableKernelsNamed(named, DetectCpu()));
 }
 
 }  // namespace

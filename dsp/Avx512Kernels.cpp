@@ -1,0 +1,66 @@
+// The AVX-512 kernels, built with -mavx512f (never -mfma) and
+// -ffp-contract=off: the sections of a series four to a 512-bit register;
+// the AVX decimator.
+#define KV_INSTRUCTION_SET avx512
+// The compiler's own intrinsics start some results from a placeholder it
+// then calls uninitialised.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+#include "dsp/HalfBandDecimator.h"
+#include "dsp/WideSeries.h"
+
+namespace kv {
+namespace {
+
+struct Zmm {
+  using V = __m512d;
+  static constexpr int kPairs = 4;
+  static V Load(const double* p) { return _mm512_load_pd(p); }
+  static V Broadcast(double v) { return _mm512_set1_pd(v); }
+  static V Add(V a, V b) { return _mm512_add_pd(a, b); }
+  static V Sub(V a, V b) { return _mm512_sub_pd(a, b); }
+  static V Mul(V a, V b) { return _mm512_mul_pd(a, b); }
+  // The top pair of `below`, then own's pairs 0..2.
+  static V Align(V own, V below) {
+    return _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(own), _mm512_castpd_si512(below), 6));
+  }
+  static V ShiftIn(V own, __m128d in) { return Align(own, _mm512_castps_pd(_mm512_broadcast_f32x4(_mm_castpd_ps(in)))); }
+  static V ShiftFrom(V own, V before) { return Align(own, before); }
+  template <int l>
+  static __m128d PairAt(V v) {
+    if (l == 0) return _mm512_castpd512_pd128(v);
+    return _mm_castps_pd(_mm512_extractf32x4_ps(_mm512_castpd_ps(v), l));
+  }
+  static V Put(V v, int l, __m128d p) {
+    const __mmask16 pair = static_cast<__mmask16>(0xF << (4 * l));
+    return _mm512_castps_pd(_mm512_mask_broadcast_f32x4(_mm512_castpd_ps(v), pair, _mm_castpd_ps(p)));
+  }
+  static __m128d Take(V v, int l) {
+    switch (l) {
+      case 0: return PairAt<0>(v);
+      case 1: return PairAt<1>(v);
+      case 2: return PairAt<2>(v);
+      default: return PairAt<3>(v);
+    }
+  }
+};
+
+// Four registers of sections in flight on x86-64, where thirty-two hold
+// their states; two on 32-bit x86, part of their state then on the stack.
+#if defined(__x86_64__)
+constexpr int kLongest = 16;
+#else
+constexpr int kLongest = 8;
+#endif
+
+constexpr WideSeriesTable<Zmm, kLongest> kSeries;
+
+bool RunsAvx512(const CpuFeatures& f) { return f.avx512f; }
+
+}  // namespace
+
+extern const Kernels kAvx512Kernels{"AVX-512", kSeries.entries, &EvenSeriesLength<kLongest>, &DecimatePairsAvx,
+                                    &RunsAvx512};
+
+}  // namespace kv
