@@ -84,8 +84,8 @@ struct FloatStages {
     StoreScaled(y, settled, n, _mm_set1_pd(target * kFromSteps), l, r);
   }
 
-  // The module's samples, back to float in y's place (every 32-bit sample
-  // is exact in a float scaled by a power of two).
+  // The module's samples, through doubles in y's place, as floats: exact up
+  // to twice full scale (2^24 steps), the nearest float beyond.
   void WriteRequantised(__m128d* y, uint32_t from, uint32_t split, uint32_t n, const ChunkWork& w, const double& target,
                         float* l, float* r) const {
     RequantiseFrames(y, from, split, n, w, target, samples);
