@@ -1,7 +1,7 @@
-// Stages that run over a whole span of left/right pairs, shared by every
-// chunked processor (the module's fast path, the LV2 plug-in's float path):
-// a band section by section with its state in registers, fading passes
-// through the reference band step, and the monitor selection.
+// Stages of the chunk pipeline (dsp/ChunkPipeline.h) that run over a whole
+// span of left/right pairs: a band section by section with its state in
+// registers, fading passes through the reference band step, and the monitor
+// selection.
 #pragma once
 
 #include <emmintrin.h>

@@ -41,10 +41,13 @@ inline int StateIndexOfBand(int band) {  // bands 2..6
   return 4 + (band - 2);
 }
 
+// The most frames the chunk pipeline runs through each stage at once.
+constexpr uint32_t kChunkFrames = 256;
+
 // The fast paths' half-band history line: the window the decimator reads
-// and room for 1024 more entries (two chunks of 256 frames at the doubled
-// rate) before the window moves back to the front.
-constexpr uint32_t kHistoryLineLength = kHalfBandTaps + 1024;
+// and room for 1024 more entries (two chunks at the doubled rate) before the
+// window moves back to the front.
+constexpr uint32_t kHistoryLineLength = kHalfBandTaps + 4 * kChunkFrames;
 
 // One step of a band plan: a series of sections on both lanes, or (series
 // null) a band by itself.

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "dsp/BufferProcessor.h"
-#include "dsp/ProcessingSteps.h"
+#include "dsp/FloatProcessor.h"
 #include "lv2/PortMapping.h"
 #include "params/ApplyParameter.h"
 #include "params/BufferDesigns.h"
@@ -121,10 +121,10 @@ inline void PluginInstance::ProcessChunk(const float* inLeft, const float* inRig
   }
   Dither* dither = ditherOn_ ? &dither_ : nullptr;
   if (plain) {
-    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, outLeft, outRight, n);
+    FloatProcessBuffer(process_, settings_, dither, inLeft, inRight, outLeft, outRight, n);
   } else {
-    float wet[2][kFloatChunkFrames];
-    ProcessFloatChunk(process_, settings_, dither, work_, inLeft, inRight, wet[0], wet[1], n);
+    float wet[2][kChunkFrames];
+    FloatProcessBuffer(process_, settings_, dither, inLeft, inRight, wet[0], wet[1], n);
     const double step = 1.0 / switchFrames_;
     const double enabledTarget = bypassed ? 0.0 : 1.0, switchTarget = switchPending_ ? 0.0 : 1.0;
     for (uint32_t i = 0; i < n; ++i) {
@@ -154,7 +154,7 @@ void PluginInstance::Run(uint32_t frames) {
   float* outRight = static_cast<float*>(connection_[3]);
   if (inLeft != nullptr && inRight != nullptr && outLeft != nullptr && outRight != nullptr) {
     for (uint32_t done = 0, n = 0; done < frames; done += n) {
-      n = std::min(frames - done, kFloatChunkFrames);
+      n = std::min(frames - done, kChunkFrames);
       if (switchPending_ && switchGain_ == 0.0) {
         SwitchQuality(wantedQuality_.load(std::memory_order_relaxed));
         TakeSettings();
@@ -281,7 +281,6 @@ void PluginInstance::TakeSettings() {
   TakeBufferDesigns(Params(), s);
   s.trimCoefficient = trimCoefficient_;
   s.fadeLength = fadeLength_;
-  TakeFadeRestarts(process_, fadeLength_);
   settingsChanged_ = false;
 }
 

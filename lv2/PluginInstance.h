@@ -30,10 +30,10 @@
 #include <cstdint>
 #include <span>
 
+#include "dsp/BufferSettings.h"
 #include "dsp/CoefficientStore.h"
 #include "dsp/Dither.h"
 #include "dsp/ProcessState.h"
-#include "lv2/FloatProcessor.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortlessWords.h"
 #include "params/DerivedValues.h"
@@ -103,7 +103,6 @@ class PluginInstance {
   ProcessState process_;
   Dither dither_;
   BufferSettings settings_;
-  FloatWork work_;
   double trimCoefficient_ = 0.0;
   uint32_t fadeLength_ = 0;
 
@@ -141,7 +140,7 @@ class PluginInstance {
 
   // The dry signal of a chunk in step with the processed one; in
   // high-quality mode after the delayed inputs.
-  float dryLine_[2][kHqLatencyFrames + kFloatChunkFrames] = {};
+  float dryLine_[2][kHqLatencyFrames + kChunkFrames] = {};
   // Per channel the largest magnitudes since the last reading, in eight
   // lanes; the largest of them is the peak.
   __m128 peaks_[2][2] = {};

@@ -2,7 +2,9 @@
 // the delivered byte counts, the whole processing state and the noise
 // source's position after every buffer, over configurations whose settings
 // change at random between buffers of 1 to 4096 frames, with every kernel
-// table the build has.
+// table the build has. The float processor the other formats run, with a
+// dither source, against the same reference in the same way; without one,
+// within the dither's and the float's steps of it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 
 #include "dsp/BufferProcessor.h"
 #include "dsp/FilterDesign.h"
+#include "dsp/FloatProcessor.h"
 #include "dsp/Kernels.h"
 
 namespace kv {
@@ -75,9 +78,13 @@ const Config kConfigs[] = {
     {"hq off at the start, switched on", {0, LR, 0, LR, 0, LR, 0, LR}, 1, 1, 0, 0, false, true, false, true},
 };
 
+constexpr double kStepsPerFullScale = 8388608.0;  // the float formats' 1.0 in 24-bit steps
+
 class Rig {
  public:
-  Rig(const Config& c, uint32_t seed) : config_(c), random_(seed) {
+  // withFloat: the float processor runs beside the fast one, on the same
+  // words as floats (all exact in a float then).
+  Rig(const Config& c, uint32_t seed, bool withFloat = false) : config_(c), withFloat_(withFloat), random_(seed) {
     for (int band = 1; band <= 7; ++band) s_.mode[band] = c.mode[band];
     s_.b1Slope = c.b1Slope, s_.b7Slope = c.b7Slope, s_.monitor = c.monitor, s_.hq = c.hq;
     const uint32_t rates[] = {44100, 48000, 96000};
@@ -86,12 +93,13 @@ class Rig {
     s_.trimCoefficient = std::exp(-4.6051702 / (0.02 * rate_));
     s_.fadeLength = static_cast<uint32_t>(rate_ * 0.02) * (c.hq ? 2 : 1);
     for (int band = 1; band <= 7; ++band) Design(band);
-    for (ProcessState* st : {&reference_, &fast_}) {
+    for (ProcessState* st : {&reference_, &fast_, &float_, &plain_}) {
       PrepareForStart(*st, s_.mode, s_.trimTarget, c.hq ? 536 : 0);
       st->ditherPrevLeft = 0x123456, st->ditherPrevRight = 0xABCDEF;
     }
     referenceNoise_.Seed(seed);
     fastNoise_.Seed(seed);
+    floatNoise_.Seed(seed);
     if (c.fadingAtStart)
       for (int band = 1; band <= 7; ++band) RestartFade(band);
   }
@@ -110,12 +118,13 @@ class Rig {
     // as from a host's copy per buffer, gone after it.
     const BufferSettings* s = &s_;
     if (index / 8 % 2 == 1) s = &(copy_ = s_);
-    const uint32_t deliveredReference = ProcessBuffer(reference_, *s, referenceNoise_, viaReference.data(), bytes);
-    const uint32_t deliveredFast = FastProcessBuffer(fast_, *s, fastNoise_, viaFast.data(), bytes);
-    copy_ = BufferSettings{};
     std::ostringstream where;
     where << config_.name << ", buffer " << index << " of " << bytes << " bytes, hq " << s_.hq << ", monitor "
           << s_.monitor;
+    const uint32_t deliveredReference = ProcessBuffer(reference_, *s, referenceNoise_, viaReference.data(), bytes);
+    const uint32_t deliveredFast = FastProcessBuffer(fast_, *s, fastNoise_, viaFast.data(), bytes);
+    if (withFloat_ && bytes != 0) FloatBuffer(*s, in, viaReference, bytes / 8, deliveredReference, where.str());
+    copy_ = BufferSettings{};
     EXPECT_EQ(deliveredFast, deliveredReference) << where.str();
     for (size_t i = 0; i < in.size(); ++i)
       if (viaFast[i] != viaReference[i]) {
@@ -124,6 +133,7 @@ class Rig {
       }
     EXPECT_TRUE(SameState(fast_, reference_)) << where.str();
     EXPECT_EQ(fastNoise_.Next24(), referenceNoise_.Next24()) << where.str() << ": noise source position";
+    floatNoise_.Next24();  // in step with the reference's, which gave the check a value
     return !::testing::Test::HasFailure();
   }
 
@@ -155,6 +165,47 @@ class Rig {
   void RestartFade(int band) {
     reference_.RequestFadeRestart(band);
     fast_.RequestFadeRestart(band);
+    float_.RequestFadeRestart(band);
+    plain_.RequestFadeRestart(band);
+  }
+
+  // The buffer's frames through the float processor, after the reference took
+  // them: its delivered frames are the reference's samples as floats. The noise
+  // sources' positions are compared on copies.
+  void FloatBuffer(const BufferSettings& s, const std::vector<int32_t>& in, const std::vector<int32_t>& viaReference,
+                   uint32_t frames, uint32_t deliveredReference, const std::string& where) {
+    std::vector<float> channels[2], out[2];
+    for (int c = 0; c < 2; ++c) {
+      for (uint32_t i = 0; i < frames; ++i) channels[c].push_back(static_cast<float>(in[2 * i + c] / kStepsPerFullScale));
+      out[c].assign(frames, -2.0f);
+    }
+    const uint32_t delivered = FloatProcessBuffer(float_, s, &floatNoise_, channels[0].data(), channels[1].data(),
+                                                  out[0].data(), out[1].data(), frames);
+    EXPECT_EQ(8 * delivered, deliveredReference) << where << ", float";
+    for (uint32_t i = 0; i < delivered && i < frames; ++i)
+      for (int c = 0; c < 2; ++c) {
+        const float expected = static_cast<float>(viaReference[2 * i + c] / kStepsPerFullScale);
+        if (!SameBits(&out[c][i], &expected, sizeof expected)) {
+          ADD_FAILURE() << where << ", float: frame " << i << " channel " << c << " is " << out[c][i] << ", not "
+                        << expected;
+          return;
+        }
+      }
+    EXPECT_TRUE(SameState(float_, reference_)) << where << ", float";
+    // Without dither: the same values unquantised, so within the dither's
+    // two steps and the rounding of either, where the samples do not saturate.
+    FloatProcessBuffer(plain_, s, nullptr, channels[0].data(), channels[1].data(), out[0].data(), out[1].data(), frames);
+    for (uint32_t i = 0; i < delivered && i < frames; ++i)
+      for (int c = 0; c < 2; ++c) {
+        const double sample = viaReference[2 * i + c], value = out[c][i] * kStepsPerFullScale;
+        if (std::fabs(sample) < 2147483000.0 && !(std::fabs(value - sample) <= 2.0 + std::fabs(sample) / 8388608.0)) {
+          ADD_FAILURE() << where << ", float without dither: frame " << i << " channel " << c << " is " << value
+                        << " steps, not about " << sample;
+          return;
+        }
+      }
+    Dither floatNext = floatNoise_, referenceNext = referenceNoise_;
+    EXPECT_EQ(floatNext.Next24(), referenceNext.Next24()) << where << ", float: noise source position";
   }
 
   // What parameter application may do between two buffers.
@@ -200,7 +251,10 @@ class Rig {
       int32_t& r = v[2 * i + 1];
       switch (kind) {
         case 0: l = static_cast<int32_t>(random_() % 16777216) - 8388608, r = static_cast<int32_t>(random_() % 16777216) - 8388608; break;
-        case 1: l = static_cast<int32_t>(random_()), r = static_cast<int32_t>(random_()); break;
+        case 1:
+          l = static_cast<int32_t>(random_()), r = static_cast<int32_t>(random_());
+          if (withFloat_) l &= ~0xFF, r &= ~0xFF;  // 24 significant bits
+          break;
         case 2: l = r = 0; break;
         default:
           l = static_cast<int32_t>(6000000.0 * std::sin(phase + 6.28318530717958 * hz * (time_ + i) / rate_));
@@ -213,12 +267,13 @@ class Rig {
   }
 
   const Config& config_;
+  const bool withFloat_;
   std::mt19937 random_;
   uint32_t rate_ = 48000;
   double time_ = 0;
   BufferSettings s_, copy_;
-  ProcessState reference_, fast_;
-  Dither referenceNoise_, fastNoise_;
+  ProcessState reference_, fast_, float_, plain_;  // plain_: float, without dither
+  Dither referenceNoise_, fastNoise_, floatNoise_;
 };
 
 // Puts the table in use back when a test ends.
@@ -266,6 +321,22 @@ TEST(FastPath, EqualsTheReferenceBitForBitInShortBuffers) {
       Rig rig(c, 3);
       for (uint32_t frames = 1; frames <= 40; ++frames)
         if (!rig.Buffer(static_cast<int>(frames), frames)) return;
+    }
+  }
+}
+
+// The float processor of the other formats, requantising with a dither
+// source, gives the reference's samples as floats, in buffers of any length,
+// with the latency dropped in high-quality mode as the module drops it.
+TEST(FloatPath, EqualsTheReferenceBitForBitWhateverChangesBetweenBuffers) {
+  KernelChoice restore;
+  for (const Kernels* kernels : KernelsToRun()) {
+    UseKernels(*kernels);
+    SCOPED_TRACE(kernels->name);
+    for (const Config& c : kConfigs) {
+      Rig rig(c, 4, true);
+      for (int buffer = 0; buffer < 40; ++buffer)
+        if (!rig.Buffer(buffer)) return;
     }
   }
 }
