@@ -1,18 +1,11 @@
 // What the module draws in the open editor on its own: the response graph
 // after parameter changes and the output meters as the play position moves.
+#include "editor/MeterDrawing.h"
 #include "graph/GraphDrawing.h"
 #include "host/Module.h"
 #include "params/ApplyParameter.h"
 
 namespace kv {
-
-namespace {
-// Meter columns (3 pixels wide), their common bottom and the clip marks.
-constexpr int kMeterColumns[2] = {616, 620};
-constexpr int kMeterTop = 239, kMeterBottom = 342, kClipTop = 227, kClipRows = 9;
-constexpr int kMeterWidth = 3;
-constexpr LayoutRect kMeterArea = {616, kClipTop, 624, kMeterBottom};
-}  // namespace
 
 void Module::ComputeResponse(int, int band) {
   LockDrawing();
@@ -41,8 +34,7 @@ void Module::ComputeResponse(int, int band) {
 
 void Module::RefreshMeterArea(int slot) {
   LockDrawing();
-  if (IsSlot(slot) && slots[slot].activeFlag != 0 && EditorExists())
-    editor.CopySkinRect(editor.context, kMeterArea, resources.bitmaps[kMainBit]);
+  if (IsSlot(slot) && slots[slot].activeFlag != 0 && EditorExists()) RestoreMeterArea(editor);
   UnlockDrawing();
 }
 
@@ -56,22 +48,8 @@ void Module::DrawDueMeters(uint32_t position) {
   LockDrawing();
   const int s = editorSlot;
   if (EditorExists() && IsSlot(s) && slots[s].activeFlag != 0 && slots[s].live.Get(bypass) == 0 &&
-      slots[s].meter.TakeDue(position, levels[0], levels[1])) {
-    const platform::BitmapHandle strip = resources.bitmaps[kMeterBit];
-    const platform::BitmapHandle skin = resources.bitmaps[kMainBit];
-    for (int ch = 0; ch < 2; ++ch) {
-      const int x = kMeterColumns[ch];
-      const int level = levels[ch] < 0 ? 0 : (levels[ch] > 104 ? 104 : levels[ch]);
-      // The strip's bar for level L is its rows 116 - L .. 115.
-      if (level > 0)
-        editor.DrawBitmapPart(editor.context, {x, kMeterBottom - level, x + kMeterWidth - 1, kMeterBottom - 1},
-                              strip, 0, 116 - level);
-      if (level < 103)
-        editor.CopySkinRect(editor.context, {x, kMeterTop, x + kMeterWidth - 1, kMeterTop + 103 - level - 1}, skin);
-      if (level >= 104)
-        editor.DrawBitmapPart(editor.context, {x, kClipTop, x + kMeterWidth - 1, kClipTop + kClipRows - 1}, strip, 0, 1);
-    }
-  }
+      slots[s].meter.TakeDue(position, levels[0], levels[1]))
+    DrawMeterLevels(editor, levels);
   UnlockDrawing();
 }
 
