@@ -7,6 +7,7 @@
 
 #include "editor/Editing.h"
 #include "editor/MarkerRules.h"
+#include "graph/GraphAxis.h"
 #include "params/ParamTable.h"
 
 namespace kv {

@@ -1,9 +1,8 @@
 // What the module draws in the open editor on its own: the response graph
 // after parameter changes and the output meters as the play position moves.
 #include "editor/MeterDrawing.h"
-#include "graph/GraphDrawing.h"
+#include "editor/ResponseGraph.h"
 #include "host/Module.h"
-#include "params/ApplyParameter.h"
 
 namespace kv {
 
@@ -13,21 +12,7 @@ void Module::ComputeResponse(int, int band) {
   if (assignmentCount != 0 && IsSlot(s) && slots[s].activeFlag != 0 && EditorExists()) {
     const Assignment& a = slots[s];
     ComputeBandResponse(responses[s], totals, a.live, a.derived, a.coefficients, band);
-    GraphTools tools{platform, editor.context, resources.bitmaps[kMainBit],
-                     {resources.bitmaps[kBack6Bit], resources.bitmaps[kBack12Bit], resources.bitmaps[kBack24Bit]},
-                     {}, {}, {}, resources.pens[kBandOffPen]};
-    for (int mode = 1; mode <= 5; ++mode) {
-      tools.curvePens[mode] = resources.pens[CurvePen(mode)];
-      tools.curveColors[mode] = SkinPenColor(CurvePen(mode));
-    }
-    GraphState state{a.live.Get(monitor), a.live.Get(graphRange), a.derived.pixelsPerDb, {}, {}, {}};
-    for (int b = 1; b <= 7; ++b) {
-      tools.markerPens[b] = resources.pens[kBand1Pen + b - 1];
-      state.modes[b] = LiveWord(a.live, ModeParam(b));
-      state.handleX[b] = a.derived.handleX[b];
-      state.handleY[b] = a.derived.handleY[b];
-    }
-    DrawGraph(tools, totals, state);
+    DrawResponseGraph(editor, a, totals);
   }
   UnlockDrawing();
 }

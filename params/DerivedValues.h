@@ -12,11 +12,6 @@ struct HandleRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The graph draws a band's marker (its brackets reach 5 rows either side)
-// only while it comes within 3 rows of the graph's rows 34..183; one further
-// out is not there to see, so it takes no press either.
-constexpr bool MarkerDrawnAtRow(int y) { return y - 5 <= 183 - 3 && y + 5 >= 34 + 3; }
-
 struct DerivedValues {
   std::atomic<double> trimTarget{0.0};
   // The trim factor before the high-quality doubling: a buffer doubles it by
