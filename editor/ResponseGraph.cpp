@@ -1,5 +1,6 @@
 #include "editor/ResponseGraph.h"
 
+#include "graph/BandMarkers.h"
 #include "graph/GraphDrawing.h"
 #include "params/ApplyParameter.h"
 
@@ -18,8 +19,9 @@ void DrawResponseGraph(Editor& e, const Assignment& a, const ModeTotals& totals)
   for (int b = 1; b <= 7; ++b) {
     tools.markerPens[b] = r.pens[kBand1Pen + b - 1];
     state.modes[b] = LiveWord(a.live, ModeParam(b));
-    state.handleX[b] = a.derived.handleX[b];
-    state.handleY[b] = a.derived.handleY[b];
+    const MarkerPlace m = BandMarker(a.derived, b);
+    state.handleX[b] = m.x;
+    state.handleY[b] = m.y;
   }
   DrawGraph(tools, totals, state);
 }
