@@ -8,10 +8,7 @@
 namespace kv {
 namespace {
 
-// The meter strip: the bar of level L on its rows 116 - L .. 115, the clip
-// mark from row 1; both bars are drawn as wide as the strip.
-constexpr int kStripRowBelowBar = 116;
-constexpr int kStripClipRow = 1;
+// Both bars are drawn as wide as the meter strip.
 constexpr int kStripWidth = resources::kBitmapResources[kMeterBit].width;
 
 struct MeterColumn {
@@ -40,12 +37,12 @@ void DrawMeterLevels(Editor& e, const int32_t levels[2]) {
     // The bar ends one row above the column's bottom; the skin shows above it.
     if (level > 0)
       e.DrawBitmapPart(e.context, {left, meter.bottom - level, right, meter.bottom - 1}, strip, 0,
-                       kStripRowBelowBar - level);
+                       resources::kMeterStripRowBelowBar - level);
     if (level < meter.bottom - meter.top)
       e.CopySkinRect(e.context, {left, meter.top, right, meter.bottom - level - 1}, e.Skin());
     if (level >= kMeterSteps)
       e.DrawBitmapPart(e.context, {clip.left, clip.top, clip.left + kStripWidth - 1, clip.bottom}, strip, 0,
-                       kStripClipRow);
+                       resources::kMeterStripClipRow);
   }
   e.Unlock();
 }

@@ -18,15 +18,12 @@ constexpr int kCentre = kCurveZeroDbRow;
 void DrawColumn(const GraphTools& t, ContextHandle dc, int x, int mode, double total, double pixelsPerDb) {
   t.platform.SelectObject(dc, t.curvePens[mode]);
   const int y = static_cast<int>(kCentre + 0.5 - pixelsPerDb * total);
+  const int end = CurveEndRow(y);
   t.platform.MoveTo(dc, x, kCentre);
-  if (y >= kTop + 5 && y <= kBottom - 4) {
-    if (y == kCentre)
-      t.platform.SetPixel(dc, x, kCentre, t.curveColors[mode]);
-    else
-      t.platform.LineTo(dc, x, y);
-  } else {
-    t.platform.LineTo(dc, x, y > kBottom - 4 ? kBottom - 2 : kTop + 3);
-  }
+  if (end == kCentre)
+    t.platform.SetPixel(dc, x, kCentre, t.curveColors[mode]);
+  else
+    t.platform.LineTo(dc, x, end);
 }
 
 // Four corner brackets of the square around (x, y), three pixels a stroke.
