@@ -149,11 +149,7 @@ void PressAB(Editor& e) {
 }
 
 void ClearClips(Editor& e) {
-  const LayoutRect& left = LayoutOf(Control::ClipLeft);
-  const LayoutRect& right = LayoutOf(Control::ClipRight);
-  e.Lock();
-  e.CopySkinRect(e.context, {left.left, left.top, right.right, left.bottom}, e.Skin());
-  e.Unlock();
+  e.CopySkinRect(e.context, LayoutOf(Control::ClipPair), e.Skin());
 }
 
 void CycleGraphRange(Editor& e) {

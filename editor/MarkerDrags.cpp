@@ -7,6 +7,7 @@
 
 #include "editor/Editing.h"
 #include "editor/MarkerRules.h"
+#include "graph/BandMarkers.h"
 #include "params/ParamTable.h"
 
 namespace kv {
@@ -26,8 +27,8 @@ int MarkerAt(Editor& e) {
   e.Lock();
   int found = 0;
   for (int band = 1; band <= 7 && found == 0; ++band) {
-    const HandleRect& r = d.handleRect[band];
-    if (MarkerDrawnAtRow(d.handleY[band]) && e.HitTest({r.left, r.top, r.right, r.bottom})) found = band;
+    const MarkerPlace m = BandMarker(d, band);
+    if (MarkerDrawnAtRow(m.y) && e.HitTest(MarkerHitRect(m))) found = band;
   }
   e.Unlock();
   return found;
@@ -38,7 +39,8 @@ void StartMarkerDrag(Editor& e, int band) {
   EditState& s = e.edit;
   Assignment& a = e.Site().SlotAt(e.editorSlot);
   e.Lock();
-  const int x = a.derived.handleX[band], y = a.derived.handleY[band];
+  const MarkerPlace m = BandMarker(a.derived, band);
+  const int x = m.x, y = m.y;
   e.Unlock();
   const LayoutRect& area = LayoutOf(Control::CurveRect);
   // The edit state of word w's field, then the cursor onto the marker and, a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/GraphAxis.h"
 #include "params/ValueTables.h"
 
 namespace kv {
@@ -19,13 +20,13 @@ int32_t FirstEntryAtLeast(ValueTable table, int32_t maximum, double wanted, Valu
 }  // namespace
 
 int32_t FrequencyIndexAtColumn(int x, int32_t maximum) {
-  const double f = std::clamp(std::pow(10.0, (x - 26) * 0.0065 + 1.0), 16.0, 20000.0);
+  const double f = std::clamp(std::pow(10.0, (x - kFirstColumn) * kDecadesPerColumn + 1.0), 16.0, 20000.0);
   return FirstEntryAtLeast(ValueTable::Frequency, maximum, f, ParseFrequencyText);
 }
 
 int32_t GainIndexAtRow(int y, double pixelsPerDb, int32_t maximum) {
   if (!(pixelsPerDb > 0.0)) return -1;
-  const double v = (108 - y) * 2.0 / pixelsPerDb;
+  const double v = (kMarkerZeroDbRow - y) * 2.0 / pixelsPerDb;
   const double g = std::round(v) * 0.5;  // halves away from zero
   return FirstEntryAtLeast(ValueTable::Gain, maximum, g, ParseGainText);
 }

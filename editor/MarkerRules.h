@@ -1,6 +1,7 @@
 // Where a dragged band marker puts its value. Columns of the graph are
-// logarithmic in frequency, 0.0065 decades a pixel from 10 Hz at column 26;
-// rows are pixelsPerDb a dB from 0 dB at row 108, in half-dB steps.
+// logarithmic in frequency, 0.0065 decades a pixel from 10 Hz at the curve
+// rectangle's left edge; rows are pixelsPerDb a dB from 0 dB at its middle
+// row, in half-dB steps (graph/GraphAxis.h).
 #pragma once
 
 #include <cstdint>

@@ -48,7 +48,7 @@ void ComputeBandResponse(BandResponse& cache, ModeTotals& totals, const ParamBlo
       if (band == b || band == -1) cache.db[b][x] = BandLevelDb(live, derived, coefficients, b, omega);
       if (modes[b] >= 1 && modes[b] <= 5) totals.db[modes[b]][x] += cache.db[b][x];
     }
-    v += 0.0065;
+    v += kDecadesPerColumn;
   }
 }
 

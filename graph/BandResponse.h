@@ -2,21 +2,20 @@
 // at every graph column, cached per band so that changing one band costs one
 // band's evaluation, and the per-channel-mode totals drawn from them.
 //
-// Column x = 26..534 shows log10 f = 1 + 0.0065 (x - 26), formed by adding
-// 0.0065 once per column from 1.0; the sections' analog descriptions are
-// evaluated at s = j 2 pi 10^v, so the graph does not depend on the sample
-// rate or the high-quality switch.
+// Column x of the curve rectangle shows log10 f = v, formed by adding 0.0065
+// once per column from 1.0 at its left edge (GraphAxis.h); the sections'
+// analog descriptions are evaluated at s = j 2 pi 10^v, so the graph does not
+// depend on the sample rate or the high-quality switch.
 #pragma once
 
 #include "dsp/CoefficientStore.h"
+#include "graph/GraphAxis.h"
 #include "params/DerivedValues.h"
 #include "params/ParamBlock.h"
 
 namespace kv {
 
-constexpr int kFirstColumn = 26;
-constexpr int kLastColumn = 534;
-constexpr int kColumns = 600;
+constexpr int kColumns = kLastColumn + 1;
 
 struct BandResponse {
   double db[8][kColumns] = {};  // rows for bands 1..7, indexed by window column

@@ -1,6 +1,6 @@
 #include "graph/GraphDrawing.h"
 
-#include "params/DerivedValues.h"
+#include "graph/GraphAxis.h"
 
 namespace kv {
 
@@ -8,23 +8,22 @@ using namespace platform;
 
 namespace {
 
-// Graph area and curve rectangle (inclusive), in editor coordinates.
-constexpr int kAreaLeft = 12, kAreaTop = 34, kAreaWidth = 537, kAreaHeight = 150;
-constexpr int kTop = 34, kBottom = 183;
-constexpr int kCentre = kTop + (kBottom - kTop) / 2 + 1;  // 109: 0 dB of the curves
+// The grids and the copy to the window cover the graph area; curves and
+// markers keep within the curve rectangle.
+constexpr LayoutRect kArea = LayoutOf(Control::GraphArea);
+constexpr int kAreaLeft = kArea.left, kAreaTop = kArea.top, kAreaWidth = kArea.Width(), kAreaHeight = kArea.Height();
+constexpr int kTop = kCurveRect.top, kBottom = kCurveRect.bottom;
+constexpr int kCentre = kCurveZeroDbRow;
 
 void DrawColumn(const GraphTools& t, ContextHandle dc, int x, int mode, double total, double pixelsPerDb) {
   t.platform.SelectObject(dc, t.curvePens[mode]);
-  const int y = static_cast<int>(109 + 0.5 - pixelsPerDb * total);
+  const int y = static_cast<int>(kCentre + 0.5 - pixelsPerDb * total);
+  const int end = CurveEndRow(y);
   t.platform.MoveTo(dc, x, kCentre);
-  if (y >= kTop + 5 && y <= kBottom - 4) {
-    if (y == kCentre)
-      t.platform.SetPixel(dc, x, kCentre, t.curveColors[mode]);
-    else
-      t.platform.LineTo(dc, x, y);
-  } else {
-    t.platform.LineTo(dc, x, y > kBottom - 4 ? kBottom - 2 : kTop + 3);
-  }
+  if (end == kCentre)
+    t.platform.SetPixel(dc, x, kCentre, t.curveColors[mode]);
+  else
+    t.platform.LineTo(dc, x, end);
 }
 
 // Four corner brackets of the square around (x, y), three pixels a stroke.

@@ -10,10 +10,6 @@ namespace kv {
 
 namespace {
 
-// Left edge and vertical middle of the graph, in editor coordinates.
-constexpr int kGraphLeft = 26;
-constexpr int kGraphMiddle = 108;
-
 void ComputeTrimTarget(AssignmentParams a) {
   double m = LiveWord(a.live, hq) == 1 ? 2.0 : 1.0;
   const double level = std::exp((55 - LiveWord(a.live, trim)) * 0.25 * 0.115129254);
@@ -33,7 +29,6 @@ void ComputeWidth(AssignmentParams a, int band) {
 void ComputeFrequency(AssignmentParams a, int band) {
   double hz = ParseFrequencyText(TableText(ValueTable::Frequency, LiveWord(a.live, FreqParam(band))));
   a.derived.bandFreqHz[band] = hz;
-  a.derived.handleX[band] = kGraphLeft - static_cast<int>((std::log10(hz) - 1.0) / -0.0065);
 }
 
 void ComputePixelsPerDb(AssignmentParams a) {
@@ -45,26 +40,12 @@ void ComputePixelsPerDb(AssignmentParams a) {
   }
 }
 
-void ComputeHandleY(AssignmentParams a, int band) {
-  a.derived.handleY[band] =
-      band == 1 || band == 7
-          ? kGraphMiddle
-          : kGraphMiddle - static_cast<int>(a.derived.bandGainDb[band] * a.derived.pixelsPerDb);
-}
-
-void ComputeHandleRect(AssignmentParams a, int band) {
-  int x = a.derived.handleX[band], y = a.derived.handleY[band];
-  a.derived.handleRect[band] = {x - 5, y - 5, x + 5, y + 5};
-}
-
 void ApplyAll(ApplyEnvironment& env, int slot, AssignmentParams a) {
   if (env.TransportState() == 1 && a.live.Get(bypass) == 1) env.RefreshMeterArea(slot);
   ComputeTrimTarget(a);
   for (int band = 2; band <= 6; ++band) ComputeGain(a, band);
   ComputePixelsPerDb(a);
-  for (int band = 1; band <= 7; ++band) ComputeHandleY(a, band);
   for (int band = 1; band <= 7; ++band) ComputeFrequency(a, band);
-  for (int band = 1; band <= 7; ++band) ComputeHandleRect(a, band);
   for (int band = 2; band <= 6; ++band) ComputeWidth(a, band);
   DesignBand(env.SampleRate(), a, -1);
   a.derived.meterDecay.store(2, std::memory_order_relaxed);
@@ -73,8 +54,6 @@ void ApplyAll(ApplyEnvironment& env, int slot, AssignmentParams a) {
 
 void ApplyGain(uint32_t rate, AssignmentParams a, int band) {
   ComputeGain(a, band);
-  ComputeHandleY(a, band);
-  ComputeHandleRect(a, band);
   DesignBand(rate, a, band);
 }
 
@@ -87,7 +66,6 @@ void ApplyOne(ApplyEnvironment& env, int slot, AssignmentParams a, int p) {
     ComputeTrimTarget(a);
   } else if (p == FreqParam(band)) {
     ComputeFrequency(a, band);
-    ComputeHandleRect(a, band);
     DesignBand(rate, a, band);
   } else if (p == GainParam(band)) {
     ApplyGain(rate, a, band);
@@ -104,10 +82,6 @@ void ApplyOne(ApplyEnvironment& env, int slot, AssignmentParams a, int p) {
     a.process.RequestFadeRestart(band);
   } else if (p == graphRange) {
     ComputePixelsPerDb(a);
-    for (int b = 2; b <= 6; ++b) {
-      ComputeHandleY(a, b);
-      ComputeHandleRect(a, b);
-    }
   } else if (p == hq) {
     ComputeTrimTarget(a);
     DesignBand(rate, a, -1);

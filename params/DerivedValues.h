@@ -1,21 +1,12 @@
 // Values that parameter application derives from the live words of one
-// assignment. Filter design reads the band values; the graph and the editor
-// read the handle positions; the audio thread reads the trim target and the
+// assignment. Filter design reads the band values, and the graph places the
+// band markers from them; the audio thread reads the trim target and the
 // meter fall-back, which are therefore atomics.
 #pragma once
 
 #include <atomic>
 
 namespace kv {
-
-struct HandleRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// The graph draws a band's marker (its brackets reach 5 rows either side)
-// only while it comes within 3 rows of the graph's rows 34..183; one further
-// out is not there to see, so it takes no press either.
-constexpr bool MarkerDrawnAtRow(int y) { return y - 5 <= 183 - 3 && y + 5 >= 34 + 3; }
 
 struct DerivedValues {
   std::atomic<double> trimTarget{0.0};
@@ -26,9 +17,6 @@ struct DerivedValues {
   double bandGainDb[8] = {};  // bands 2..6
   double bandWidth[8] = {};   // bands 2..6
   double pixelsPerDb = 0.0;
-  int handleX[8] = {};
-  int handleY[8] = {};
-  HandleRect handleRect[8];
   std::atomic<int> meterDecay{0};
 };
 

@@ -4,12 +4,13 @@
 
 #include "resources/SkinGenerator.h"
 #include "resources/SkinGeneratorWidgets.h"
+#include "resources/SkinResources.h"
 
 namespace kv::skin {
 namespace {
 
-// The bar of level L lies on strip rows 116 - L .. 115: red from about -3 dB
-// (step 95), yellow from -12 dB (step 66), green below.
+// The bar of level L lies on strip rows 116 - L .. 115 (SkinResources.h): red
+// from about -3 dB (step 95), yellow from -12 dB (step 66), green below.
 Color MeterColour(int step) {
   if (step >= 95) return Rgb(255, 64, 48);
   if (step >= 66) return Rgb(255, 214, 40);
@@ -20,10 +21,13 @@ Canvas DrawMeterStrip() {
   Canvas c(3, 118, Rgb(6, 8, 7));
   const double shade[3] = {0.72, 1.0, 0.72};  // a rounded bar: brighter in the middle
   for (int x = 0; x < 3; ++x) {
-    for (int row = 1; row <= 9; ++row) c.Pixel(x, row, Mix(0, Rgb(255, 40, 30), shade[x]));
-    for (int row = 12; row <= 115; ++row) {
+    // The clip mark as high as the layout's.
+    for (int row = resources::kMeterStripClipRow; row < resources::kMeterStripClipRow + At(Control::ClipLeft).Height();
+         ++row)
+      c.Pixel(x, row, Mix(0, Rgb(255, 40, 30), shade[x]));
+    for (int row = 12; row < resources::kMeterStripRowBelowBar; ++row) {
       const double segment = row % 2 == 0 ? 1.0 : 0.86;
-      c.Pixel(x, row, Mix(0, MeterColour(116 - row), shade[x] * segment));
+      c.Pixel(x, row, Mix(0, MeterColour(resources::kMeterStripRowBelowBar - row), shade[x] * segment));
     }
   }
   return c;

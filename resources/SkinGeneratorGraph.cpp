@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "graph/GraphAxis.h"
 #include "resources/SkinGenerator.h"
 #include "resources/SkinGeneratorPixelFont.h"
 #include "resources/SkinGeneratorWidgets.h"
@@ -10,8 +11,8 @@
 namespace kv::skin {
 namespace {
 
-constexpr int kRows = 150;
-constexpr int kZeroRow = 75;
+constexpr int kRows = LayoutOf(Control::GraphArea).Height();
+constexpr int kZeroRow = kCurveZeroDbRow - LayoutOf(Control::GraphArea).top;
 constexpr int kLineSpacing = 18;
 constexpr Color kMinorLine = Rgb(30, 41, 34);
 constexpr Color kMajorLine = Rgb(48, 64, 53);
@@ -28,10 +29,6 @@ void DbLabel(double db, char* text, size_t size) {
 
 }  // namespace
 
-int GraphColumn(double frequencyHz) {
-  return 26 - static_cast<int>(std::trunc((std::log10(frequencyHz) - 1.0) / -0.0065));
-}
-
 Canvas DrawGraphBackground(int range) {
   Canvas c(At(Control::GraphArea).Width(), kRows, 0);
   const int left = At(Control::CurveRect).left - At(Control::GraphArea).left;
@@ -41,11 +38,11 @@ Canvas DrawGraphBackground(int range) {
   for (double decade : {10.0, 100.0, 1000.0, 10000.0}) {
     for (int k = 1; k <= 9; ++k) {
       const double f = decade * k;
-      const int x = GraphColumn(f) - At(Control::GraphArea).left;
+      const int x = ColumnOfFrequency(f) - At(Control::GraphArea).left;
       c.Fill({double(x), 14, x + 1.0, 137}, k == 1 ? kMajorLine : kMinorLine);
     }
   }
-  const int x20k = GraphColumn(20000.0) - At(Control::GraphArea).left;
+  const int x20k = ColumnOfFrequency(20000.0) - At(Control::GraphArea).left;
   c.Fill({double(x20k), 14, x20k + 1.0, 137}, kMajorLine);
 
   // Seven dB lines 18 rows apart around the 0 dB row, each labelled at the
@@ -66,7 +63,7 @@ Canvas DrawGraphBackground(int range) {
                           {500, "500"}, {1e3, "1k"}, {2e3, "2k"}, {5e3, "5k"}, {1e4, "10k"},
                           {2e4, "20k"}};
   for (const auto& label : kFrequencyLabels)
-    PixelText(c, label.text, GraphColumn(label.hz) - At(Control::GraphArea).left + 0.5, 145, kGridLabel,
+    PixelText(c, label.text, ColumnOfFrequency(label.hz) - At(Control::GraphArea).left + 0.5, 145, kGridLabel,
               Align::Centre);
   PixelText(c, "Hz", At(Control::GraphArea).Width() - 2, 9, kGridLabel, Align::Right);
   return c;

@@ -42,7 +42,4 @@ inline const Area& ThirdFieldOf(int band) {
   return At(static_cast<Control>(static_cast<int>(Control::B2Width) + 3 * (band - 1)));
 }
 
-// The graph's frequency axis: the editor column of a frequency.
-int GraphColumn(double frequencyHz);
-
 }  // namespace kv::skin

@@ -6,6 +6,7 @@
 #include "resources/SkinGenerator.h"
 #include "resources/SkinGeneratorPixelFont.h"
 #include "resources/SkinGeneratorWidgets.h"
+#include "resources/SkinResources.h"
 
 namespace kv::skin {
 namespace {
@@ -149,18 +150,20 @@ void DrawTrim(Canvas& c) {
 }
 
 // The meter's dB scale: label rows of the meter steps for 0, 6, 12, 18, 30, 42 and 60 dB
-// below full scale (the bar of level L reaches row 342 - L).
+// below full scale (the bar of level L reaches L rows above the meter's bottom).
 void DrawMeter(Canvas& c) {
   c.RoundRect({613, 224, 628, 346}, 2, Rgb(6, 8, 7));
   c.RoundRectOutline({612, 223, 629, 347}, 3, palette::kShadow);
   Canvas strip = DrawStateBitmap("PlugIn_Meter_Bit");
-  // Unlit: the strip's colours, dimmed, in both bars and both clip marks.
+  // Unlit: the strip's colours, dimmed, in both bars and both clip marks,
+  // each strip row where the editor copies it.
+  const int stripTop = At(Control::ClipLeft).top - resources::kMeterStripClipRow;
   for (int column : {At(Control::MeterLeft).left, At(Control::MeterRight).left}) {
-    for (int row = 1; row < 116; ++row) {
+    for (int row = 1; row < resources::kMeterStripRowBelowBar; ++row) {
       if (row >= 10 && row < 13) continue;
-      for (int x = 0; x < 3; ++x) {
+      for (int x = 0; x < strip.Width(); ++x) {
         const Color lit = strip.Bits().Pixel(x, row);
-        c.Pixel(column + x, 226 + row, Mix(Rgb(6, 8, 7), lit, 0.2));
+        c.Pixel(column + x, stripTop + row, Mix(Rgb(6, 8, 7), lit, 0.2));
       }
     }
   }
@@ -169,7 +172,7 @@ void DrawMeter(Canvas& c) {
     const char* text;
   } kScale[] = {{103, "0"}, {86, "6"}, {65, "12"}, {43, "18"}, {31, "30"}, {19, "42"}, {1, "60"}};
   for (const auto& mark : kScale) {
-    const int y = 342 - mark.level;
+    const int y = At(Control::MeterLeft).bottom - mark.level;
     c.Fill({607, double(y), 611, y + 1.0}, palette::kDimLabel);
     PixelText(c, mark.text, 605, y + 2, palette::kLabel, Align::Right);
   }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "platform/soft/PngFile.h"
+#include "graph/GraphAxis.h"
 #include "resources/SkinGeneratorLayout.h"
+#include "resources/SkinResources.h"
 
 namespace kv::skin {
 namespace {
@@ -36,10 +38,10 @@ void DrawGraph(SoftBitmap& face, const PreviewSet& set, bool busy) {
                      At(Control::GraphArea).Height(), nullptr, 0, 0, platform::RasterOp::Blackness);
   const double pixelsPerDb = busy ? 12 : 6;
   for (int x = At(Control::CurveRect).left; x <= At(Control::CurveRect).right; ++x) {
-    const int y = static_cast<int>(109 + 0.5 - pixelsPerDb * DemoTotalDb(x, busy));
-    const int end = y > 179 ? 181 : y < 39 ? 37 : y;
-    if (end == 109) face.SetPixel(x, 109, Rgb(255, 0, 0));
-    platform::DrawLineBits(face, {x, 109}, {x, end}, Rgb(255, 0, 0));
+    const int y = static_cast<int>(kCurveZeroDbRow + 0.5 - pixelsPerDb * DemoTotalDb(x, busy));
+    const int end = CurveEndRow(y);
+    if (end == kCurveZeroDbRow) face.SetPixel(x, kCurveZeroDbRow, Rgb(255, 0, 0));
+    platform::DrawLineBits(face, {x, kCurveZeroDbRow}, {x, end}, Rgb(255, 0, 0));
   }
   platform::BlitBits(face, At(Control::GraphArea).left, At(Control::GraphArea).top, At(Control::GraphArea).Width(),
                      At(Control::GraphArea).Height(), &Find(set, busy ? "PlugIn_Back_6_Bit" : "PlugIn_Back_12_Bit"),
@@ -79,11 +81,13 @@ void DrawTexts(SoftBitmap& face, bool busy) {
 
 void DrawMeters(SoftBitmap& face, const PreviewSet& set, int left, int right) {
   const SoftBitmap& strip = Find(set, "PlugIn_Meter_Bit");
-  for (auto [column, level] : {std::pair{616, left}, std::pair{620, right}}) {
-    platform::BlitBits(face, column, 342 - level, 3, level, &strip, 0, 116 - level,
-                       platform::RasterOp::SourceCopy);
-    if (level >= 104) platform::BlitBits(face, column, 227, 3, 9, &strip, 0, 1,
-                                         platform::RasterOp::SourceCopy);
+  for (auto [meter, level] : {std::pair{At(Control::MeterLeft), left}, std::pair{At(Control::MeterRight), right}}) {
+    platform::BlitBits(face, meter.left, meter.bottom - level, strip.width, level, &strip, 0,
+                       resources::kMeterStripRowBelowBar - level, platform::RasterOp::SourceCopy);
+    const Area& clip = At(Control::ClipLeft);
+    if (level >= 104)
+      platform::BlitBits(face, meter.left, clip.top, strip.width, clip.Height(), &strip, 0,
+                         resources::kMeterStripClipRow, platform::RasterOp::SourceCopy);
   }
 }
 

@@ -33,6 +33,11 @@ inline constexpr BitmapResource kBitmapResources[kBitmapResourceCount] = {
     {"PlugIn_Back_24_Bit", 537, 150},
 };
 
+// The meter strip's rows: the clip mark from row 1, the bar of level L on
+// rows 116 - L .. 115; the editor copies them where the layout puts them.
+inline constexpr int kMeterStripClipRow = 1;
+inline constexpr int kMeterStripRowBelowBar = 116;
+
 inline constexpr const char* kCursorResourceName = "Plus_Minus_Cursor";
 inline constexpr int kCursorSize = 32;
 inline constexpr int kCursorHotSpotX = 15;

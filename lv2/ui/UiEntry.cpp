@@ -22,6 +22,7 @@
 #include <new>
 #include <optional>
 
+#include "editor/Layout.h"
 #include "lv2/EditorMessages.h"
 #include "lv2/Lv2Uris.h"
 #include "lv2/ui/UiModule.h"
@@ -33,7 +34,6 @@ namespace kv {
 namespace {
 
 constexpr char kTitle[] = "Karvelo Equalizer";
-constexpr int kWidth = 642, kHeight = 370;
 constexpr uint32_t kFallbackRate = 48000;
 
 // The host's calls the editor makes: port writes, touches and messages.
@@ -130,7 +130,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
     Ui* ui = new (std::nothrow) Ui(RateOf(map, features), calls);
     if (ui == nullptr) return nullptr;
     ui->ownWindow = parent == 0;
-    if (!ui->module.Open() || !ui->view.Open(parent, kTitle, kWidth, kHeight) ||
+    if (!ui->module.Open() || !ui->view.Open(parent, kTitle, kEditorWidth, kEditorHeight) ||
         !ui->input.Start(ui->view.Handle(), ui->module.EditorWindow())) {
       delete ui;
       return nullptr;
@@ -141,7 +141,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
     ui->view.Present(ui->module.Picture());
     if (!ui->ownWindow) {
       ui->view.Show(true);
-      if (resize != nullptr) resize->ui_resize(resize->handle, kWidth, kHeight);
+      if (resize != nullptr) resize->ui_resize(resize->handle, kEditorWidth, kEditorHeight);
     }
     *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(ui->view.Handle()));
     return ui;

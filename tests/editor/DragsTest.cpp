@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/Layout.h"
+#include "graph/BandMarkers.h"
 #include "params/ParamTable.h"
 #include "tests/editor/ScriptedEditor.h"
 
@@ -18,8 +19,8 @@ struct Marker {
 };
 
 Marker MarkerOf(ScriptedEditor& e, int band) {
-  const DerivedValues& d = e.host.module().slots[e.slot].derived;
-  return {d.handleX[band], d.handleY[band]};
+  const MarkerPlace m = BandMarker(e.host.module().slots[e.slot].derived, band);
+  return {m.x, m.y};
 }
 
 std::string Press(Marker m) { return "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\ndown left\n"; }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dsp/FilterDesign.h"
+#include "graph/BandMarkers.h"
 #include "graph/BandResponse.h"
 #include "params/ApplyParameter.h"
 #include "params/OfflineEnvironment.h"
@@ -131,6 +132,30 @@ TEST(BandResponse, RecomputingOneBandLeavesTheOtherRowsCached) {
 TEST(BandResponse, AZeroDenominatorGivesTheFloorLevel) {
   AnalogCoefficients zero{};
   EXPECT_EQ(SectionLevelDb(zero, 1000.0), -144.0);
+}
+
+// Markers sit at their band's frequency column and, for bands 2..6, at
+// their gain's row, truncated towards zero; the cuts stay on 0 dB.
+TEST(BandMarkers, FollowTheFrequencyGainAndRangeWords) {
+  struct Case {
+    const char* range;
+    int word;
+    const char* text;
+    int band, x, y;
+  } cases[] = {
+      {"12", b2Freq, "80", 2, 164, 108},  {"12", b6Freq, "12k5", 6, 502, 108}, {"12", b1Freq, "16", 1, 57, 108},
+      {"12", b4Freq, "1k0", 4, 333, 108}, {"6", b7Freq, "20k0", 7, 533, 108},  {"6", b2Gain, "18.00", 2, 164, -108},
+      {"12", b5Gain, "-6.00", 5, 465, 144}, {"24", b3Gain, "-0.50", 3, 241, 109}, {"24", b3Gain, "0.50", 3, 241, 107},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Bands b;
+    b.Set(graphRange, c.range);
+    b.Set(c.word, c.text);
+    const MarkerPlace m = BandMarker(b.derived, c.band);
+    EXPECT_EQ(m.x, c.x);
+    EXPECT_EQ(m.y, c.y);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // given settings and writes what the window shows; with --script, plays
 // mouse input at it instead.
 #include <cstdio>
+#include <string>
 
+#include "editor/Layout.h"
 #include "platform/soft/SoftPlatform.h"
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/EditorCapture.h"
@@ -28,9 +30,11 @@ int EditorCommand(int argc, char** argv) {
   if (args.Has("--screen")) {
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(args.Value("--screen").c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 642 || h < 370 ||
+    if (std::sscanf(args.Value("--screen").c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < kv::kEditorWidth ||
+        h < kv::kEditorHeight ||
         w > 16384 || h > 16384)
-      FailArgument("--screen " + args.Value("--screen") + ": expected WIDTHxHEIGHT of at least 642x370");
+      FailArgument("--screen " + args.Value("--screen") + ": expected WIDTHxHEIGHT of at least " +
+                   std::to_string(kv::kEditorWidth) + "x" + std::to_string(kv::kEditorHeight));
     Desktop().SetScreenSize({w, h});
   }
   Session session(argv[0], 48000, args.Has("--verbose"));

@@ -23,9 +23,11 @@ constexpr Color kBandColors[8] = {0, 0xFF00FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xF
 struct Frame {
   int left, top, right, bottom;
   double range;  // +- dB
-  // The graph's column x (log10 f = 1 + 0.0065 (x - 26)) to a picture column.
-  double X(double column) const { return left + (column - kv::kFirstColumn) * (right - left) / 508.0; }
-  double XOfHz(double hz) const { return X(26 + (std::log10(hz) - 1.0) / 0.0065); }
+  // The graph's column (on the editor's frequency axis) to a picture column.
+  double X(double column) const {
+    return left + (column - kv::kFirstColumn) * (right - left) / double(kv::kLastColumn - kv::kFirstColumn);
+  }
+  double XOfHz(double hz) const { return X(kv::kFirstColumn + (std::log10(hz) - 1.0) / kv::kDecadesPerColumn); }
   double Y(double db) const { return top + (range - db) * (bottom - top) / (2 * range); }
 };
 

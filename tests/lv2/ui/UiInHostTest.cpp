@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "editor/Layout.h"
+#include "graph/BandMarkers.h"
 #include "lv2/EditorLink.h"
 #include "lv2/PluginInstance.h"
 #include "lv2/PortMapping.h"
@@ -368,7 +369,8 @@ TEST_F(UiInHostTest, GesturesOfRealPointerEventsReachThePlugin) {
   ASSERT_TRUE(soft.Open());
   soft.TakePortValue(PortOfWord(b2Mode), 1.0f);
   soft.TakePortValue(PortOfWord(b2Gain), 0.5f);
-  const int x = soft.Shown().derived.handleX[2], y = soft.Shown().derived.handleY[2];
+  const MarkerPlace marker = BandMarker(soft.Shown().derived, 2);
+  const int x = marker.x, y = marker.y;
   Xdotool(widget, "mousemove " + std::to_string(x) + " " + std::to_string(y) + ";mousedown 1;mousemove " +
                       std::to_string(x) + " " + std::to_string(y - 10) + ";mousemove " + std::to_string(x) + " " +
                       std::to_string(y - 20) + ";mouseup 1");

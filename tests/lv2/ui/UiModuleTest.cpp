@@ -14,6 +14,7 @@
 
 #include "editor/ChannelLabel.h"
 #include "editor/Layout.h"
+#include "graph/BandMarkers.h"
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "lv2/ui/DesktopPaths.h"
@@ -464,7 +465,8 @@ TEST_F(UiModuleTest, AnInactiveCloseButtonLooksItAndClosesNothing) {
 TEST_F(UiModuleTest, AHeldDragTouchesItsPortAroundItsWrites) {
   Port("b2Mode", 1.0f);
   Round();
-  const int x = ui.Shown().derived.handleX[2], y = ui.Shown().derived.handleY[2];
+  const MarkerPlace marker = BandMarker(ui.Shown().derived, 2);
+  const int x = marker.x, y = marker.y;
   struct Drag {
     const char* symbol;
     std::string script;
