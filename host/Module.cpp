@@ -45,14 +45,10 @@ void Module::SendToHost(uint32_t code, std::intptr_t value) {
   platform.SendMessage(hostWindow, registeredMessage, code, value);
 }
 
-void Module::ReportChange(int p, int32_t value) {
-  if (info->notifyChanges == 0) {
-    slots[editorSlot].stored.Set(p, value);
-    return;
-  }
+void Module::ParameterChanged(int slot, int p, int32_t value) {
   info->noteInstance = instanceId;
-  info->noteSlot = editorSlot;
-  info->noteChannel = slots[editorSlot].hostChannel;
+  info->noteSlot = slot;
+  info->noteChannel = slots[slot].hostChannel;
   info->noteParam = p;
   info->noteValue = value;
   info->noteMin = Info(p).minimum;

@@ -1,6 +1,11 @@
 // The whole plug-in: one object owns every table of all 64 assignments and
 // the process-wide state. The exported entry points forward to one static
 // instance; tests construct their own.
+//
+// It is the instance the editor edits and, over the record and the
+// registered message, the closed host's side of the editor: editor changes
+// become notification fields and code 100, finished edits code 23, menus
+// codes 25 and 26.
 #pragma once
 
 #include <atomic>
@@ -12,6 +17,7 @@
 #include "editor/Editor.h"
 #include "graph/BandResponse.h"
 #include "host/FxPlugInInfo.h"
+#include "instance/EditorHost.h"
 #include "params/Assignment.h"
 #include "params/ApplyParameter.h"
 #include "platform/platform.h"
@@ -28,7 +34,7 @@ class PresetFolderSource {
   ~PresetFolderSource() = default;
 };
 
-class Module final : public ApplyEnvironment, public EditorSite {
+class Module final : public ApplyEnvironment, public EditorSite, public EditorHost {
  public:
   explicit Module(platform::Platform& platform);
 
@@ -43,8 +49,6 @@ class Module final : public ApplyEnvironment, public EditorSite {
   void ResetSlots(int slot);       // one slot, or -1 for all
   bool CheckSlot(int32_t slot, int32_t channel) const;
   void Apply(int slot, int p) override { ApplyParameter(*this, slot, slots[slot].Params(), p); }
-  // An editor change: into the stored block, or to the host as code 100.
-  void ReportChange(int p, int32_t value) override;
 
   // ApplyEnvironment.
   uint32_t SampleRate() const override { return sampleRate.load(std::memory_order_relaxed); }
@@ -61,18 +65,27 @@ class Module final : public ApplyEnvironment, public EditorSite {
   // EditorSite.
   Assignment& SlotAt(int slot) override { return slots[slot]; }
   std::span<const Assignment> Slots() const override { return slots; }
+  bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) override;
+  bool SavePresetFile(int slot, const char* path, char* problem, std::size_t size) override;
+
+  // EditorHost.
   platform::WindowHandle HostWindow() const override { return hostWindow; }
   platform::FontHandle HostFont() const override { return hostFont; }
   uint32_t FirstReturnChannel() const override { return firstReturnChannel; }
   uint32_t FirstOutputChannel() const override { return firstOutputChannel; }
-  bool HostTakesChanges() const override { return info->notifyChanges != 0; }
   bool HostHasTracks() const override { return hostHasTracks; }
-  void SendHostCode(uint32_t code) override { SendToHost(code, 0); }
-  void SendHostCode(uint32_t code, std::intptr_t value) override { SendToHost(code, value); }
+  bool HostTakesChanges() const override { return info->notifyChanges != 0; }
+  // The notification fields filled, then code 100.
+  void ParameterChanged(int slot, int p, int32_t value) override;
+  void EditFinished() override { SendToHost(codeParameterApplied, 0); }
+  void MenuOpening() override { SendToHost(codePopupOpening, 0); }
+  void MenuClosed() override { SendToHost(codePopupClosed, 0); }
+  void SelectHostChannel(int32_t hostChannel) override { SendToHost(codeSelectChannel, hostChannel); }
+  void RightPressOnNothing() override {
+    SendToHost(TransportState() == 1 ? codeRightClickRunning : codeRightClickStopped, 0);
+  }
   const char* DataFolder() const override { return dataFolder; }
   const char* PresetFolder() override { return presetFolders != nullptr ? presetFolders->PresetFolder() : dataFolder; }
-  bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) override;
-  bool SavePresetFile(int slot, const char* path, char* problem, std::size_t size) override;
 
   void SendToHost(uint32_t code, std::intptr_t value);
 
@@ -107,7 +120,7 @@ class Module final : public ApplyEnvironment, public EditorSite {
   // The shared drawing objects and the editor, with its process-wide state
   // under the names the host interface knows.
   DrawingResources resources;
-  Editor editor{platform, resources, *this};
+  Editor editor{platform, resources, *this, *this};
   std::atomic<int32_t>& editorSlot = editor.editorSlot;
   int32_t& trackLink = editor.trackLink;
   EditorPlacement& editorPlacement = editor.editorPlacement;

@@ -7,9 +7,9 @@
 // registered message (host/RecordEditorHost), LV2, VST3 and CLAP over their
 // own calls. The methods say what happened, never how a format says it.
 //
-// Threads: the editor's window thread calls every method; ParameterChanged
-// and EditFinished may also come from the editor's drag thread while a held
-// drag steps a value.
+// Threads: the editor's window thread calls every method; while a held drag
+// steps a value, the editor's drag thread calls HostFont, HostTakesChanges
+// and ParameterChanged too.
 #pragma once
 
 #include <cstdint>
