@@ -12,7 +12,7 @@ namespace {
 constexpr char kProductName[] = "Karvelo Equalizer";
 }  // namespace
 
-Module::Module(platform::Platform& p) : platform(p) {
+Module::Module(platform::Platform& p, EditorHost* h) : platform(p), editorHost(h != nullptr ? *h : *this) {
   for (Assignment& a : slots)
     for (int w = 0; w < kParamCount; ++w) {
       a.live.Set(w, Info(w).defaultValue);

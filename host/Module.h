@@ -5,7 +5,8 @@
 // It is the instance the editor edits and, over the record and the
 // registered message, the closed host's side of the editor: editor changes
 // become notification fields and code 100, finished edits code 23, menus
-// codes 25 and 26.
+// codes 25 and 26. A host of the editor alone (the LV2 UI) gives the editor
+// an EditorHost of its own instead.
 #pragma once
 
 #include <atomic>
@@ -24,19 +25,10 @@
 
 namespace kv {
 
-// Where a host of the editor alone keeps its users' presets, asked each
-// time a preset dialog opens, so that the folder can be made then.
-class PresetFolderSource {
- public:
-  virtual const char* PresetFolder() = 0;
-
- protected:
-  ~PresetFolderSource() = default;
-};
-
 class Module final : public ApplyEnvironment, public EditorSite, public EditorHost {
  public:
-  explicit Module(platform::Platform& platform);
+  // The editor's host is `editorHost`, or the module itself over the record.
+  explicit Module(platform::Platform& platform, EditorHost* editorHost = nullptr);
 
   // The four entry points.
   char* FxInit(FxPlugInInfo* info);
@@ -73,7 +65,7 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   platform::FontHandle HostFont() const override { return hostFont; }
   uint32_t FirstReturnChannel() const override { return firstReturnChannel; }
   uint32_t FirstOutputChannel() const override { return firstOutputChannel; }
-  bool HostHasTracks() const override { return hostHasTracks; }
+  bool HostHasTracks() const override { return true; }
   bool HostTakesChanges() const override { return info->notifyChanges != 0; }
   // The notification fields filled, then code 100.
   void ParameterChanged(int slot, int p, int32_t value) override;
@@ -85,7 +77,7 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
     SendToHost(TransportState() == 1 ? codeRightClickRunning : codeRightClickStopped, 0);
   }
   const char* DataFolder() const override { return dataFolder; }
-  const char* PresetFolder() override { return presetFolders != nullptr ? presetFolders->PresetFolder() : dataFolder; }
+  const char* PresetFolder() override { return dataFolder; }
 
   void SendToHost(uint32_t code, std::intptr_t value);
 
@@ -119,8 +111,9 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
 
   // The shared drawing objects and the editor, with its process-wide state
   // under the names the host interface knows.
+  EditorHost& editorHost;
   DrawingResources resources;
-  Editor editor{platform, resources, *this, *this};
+  Editor editor{platform, resources, *this, editorHost};
   std::atomic<int32_t>& editorSlot = editor.editorSlot;
   int32_t& trackLink = editor.trackLink;
   EditorPlacement& editorPlacement = editor.editorPlacement;
@@ -140,10 +133,6 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   int32_t instanceId = 0;
   uint32_t playPosition = 0;
   uint32_t registeredMessage = 0;
-  // Hosts of the editor alone (the LV2 UI) have none.
-  bool hostHasTracks = true;
-  // Theirs may keep users' presets apart from the factory ones.
-  PresetFolderSource* presetFolders = nullptr;
 
   // Shared by all assignments, set when one starts.
   std::atomic<uint32_t> fadeLength{0};
