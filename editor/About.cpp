@@ -38,7 +38,7 @@ void PaintAbout(Editor& e, WindowHandle window) {
       p.FillRect(paint.context, {client.left, band.top, client.right, band.bottom}, brush);
       p.DeleteObject(brush);
     }
-    p.SelectObject(paint.context, e.Site().HostFont());
+    p.SelectObject(paint.context, e.Host().HostFont());
     p.SetTransparentBackground(paint.context);
     p.DrawTextInRect(paint.context, kAboutText, {client.left, client.top + kTextTop, client.right, client.bottom},
                      kTextCenter | kTextWordBreak);
@@ -117,7 +117,7 @@ void ShowAbout(Editor& e) {
 
 void OpenManual(Editor& e) {
   char path[300];
-  std::snprintf(path, sizeof path, "%sManual.pdf", e.Site().DataFolder());
+  std::snprintf(path, sizeof path, "%sManual.pdf", e.Host().DataFolder());
   e.Platform().OpenDocument(e.window, path);
 }
 

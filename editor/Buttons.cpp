@@ -2,7 +2,6 @@
 // applies and reports the change and ends with code 23 to the host.
 #include "editor/BandMemories.h"
 #include "editor/Editing.h"
-#include "editor/HostCodes.h"
 #include "editor/Menus.h"
 #include "params/ParamTable.h"
 
@@ -17,12 +16,12 @@ Assignment& Shown(Editor& e) { return e.Site().SlotAt(e.editorSlot); }
 // The control of word w after its live word was set to v.
 void Redraw(Editor& e, int w, int32_t v) { e.DrawWord(w, v); }
 
-void Done(Editor& e) { e.Site().SendHostCode(codeParameterApplied); }
+void Done(Editor& e) { e.Host().EditFinished(); }
 
 void ApplyReportAndRedrawBand(Editor& e, int p, int32_t v, int band) {
   EditorSite& site = e.Site();
   site.Apply(e.editorSlot, p);
-  site.ReportChange(p, v);
+  ReportChange(e, p, v);
   site.ComputeResponse(e.editorSlot, band);
   Done(e);
 }
@@ -35,14 +34,14 @@ void PressBypass(Editor& e) {
   const int32_t on = a.live.Get(bypass) != 0 ? 0 : 1;
   a.live.Set(bypass, on);
   Redraw(e, bypass, on);
-  if (on == 1 && site.TransportState() == 1) site.RefreshMeterArea(e.editorSlot);
+  if (on == 1 && e.Host().TransportState() == 1) site.RefreshMeterArea(e.editorSlot);
   // Processing reads the word itself: nothing to apply.
-  site.ReportChange(bypass, on);
+  ReportChange(e, bypass, on);
   Done(e);
 }
 
 void PressTrackLink(Editor& e) {
-  if (!e.Site().HostHasTracks()) return;
+  if (!e.Host().HostHasTracks()) return;
   const LayoutRect& field = LayoutOf(Control::TrackLinkField);
   if (e.edit.mouseX <= field.left + (field.right - field.left) / 4) {
     OpenAssignmentList(e);
@@ -77,7 +76,7 @@ void SwitchAllBands(Editor& e, int band) {
     if (modes[b] == before[b]) continue;
     a.live.Set(ModeParam(b), modes[b]);
     Redraw(e, ModeParam(b), modes[b]);
-    site.ReportChange(ModeParam(b), modes[b]);
+    ReportChange(e, ModeParam(b), modes[b]);
   }
   site.Apply(e.editorSlot, -1);
   site.ComputeResponse(e.editorSlot, -1);
@@ -117,7 +116,7 @@ void PressHQ(Editor& e) {
       if (a.live.Get(slope) <= 1) continue;
       a.live.Set(slope, 1);
       site.Apply(e.editorSlot, slope);
-      site.ReportChange(slope, 1);
+      ReportChange(e, slope, 1);
       e.DrawValueField(e.context, slope, 1, true);
       site.ComputeResponse(e.editorSlot, band);
     }
@@ -140,10 +139,10 @@ void PressAB(Editor& e) {
     Redraw(e, abSelect, onB ? 0 : 1);
     leaving.CopyMemoryWordsFrom(a.live);
     a.live.CopyMemoryWordsFrom(coming);
-    if (!site.HostTakesChanges()) a.stored.CopyMemoryWordsFrom(coming);
+    if (!e.Host().HostTakesChanges()) a.stored.CopyMemoryWordsFrom(coming);
   }
   site.Apply(e.editorSlot, -1);
-  site.ReportChange(abSelect, a.live.Get(abSelect));
+  ReportChange(e, abSelect, a.live.Get(abSelect));
   e.ShowEditor(e.editorSlot, 0);  // every value of the other memory shows
   Done(e);
 }

@@ -1,9 +1,16 @@
 // CommitEditValue: every change of a value field or a marker ends here, on
-// the window thread or the drag thread alike.
+// the window thread or the drag thread alike; every editor change is
+// reported through ReportChange.
 #include "editor/Editing.h"
 #include "editor/FieldTable.h"
 
 namespace kv {
+
+void ReportChange(Editor& e, int p, int32_t value) {
+  const int slot = e.editorSlot;
+  if (e.Host().HostTakesChanges()) e.Host().ParameterChanged(slot, p, value);
+  else e.Site().SlotAt(slot).stored.Set(p, value);
+}
 
 void CommitEditValue(Editor& e) {
   const EditState& s = e.edit;
@@ -14,11 +21,11 @@ void CommitEditValue(Editor& e) {
   EditorSite& site = e.Site();
   site.SlotAt(slot).live.Set(p, v);
   site.Apply(slot, p);
-  site.ReportChange(p, v);
+  ReportChange(e, p, v);
   // The trim text leaves the program's font selected only inside its own
   // drawing; select the host's again in case another thread was there.
   e.Lock();
-  e.Platform().SelectObject(e.context, site.HostFont());
+  e.Platform().SelectObject(e.context, e.Host().HostFont());
   e.DrawValueField(e.context, p, v, true);
   e.Unlock();
   site.ComputeResponse(slot, FieldBand(p));

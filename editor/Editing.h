@@ -25,10 +25,13 @@ void StartWindowMove(Editor& e);
 // thread asked to suspend.
 void EndHeldDrag(Editor& e);
 
-// --- The one commit path of value fields and markers (Commit) --------------------
+// --- The one commit path of value fields and markers, and the change report (Commit)
 // Writes the edit value into the edited word of the edit slot's live block,
 // applies and reports it, redraws its field and recomputes the response.
 void CommitEditValue(Editor& e);
+// An editor change of word p of the assignment shown: to the host when it
+// keeps the stored settings itself, otherwise into the stored block.
+void ReportChange(Editor& e, int p, int32_t value);
 
 // --- Value fields (FieldEditing) ----------------------------------------------------
 // The edit state for the field of parameter p of the assignment shown.

@@ -62,7 +62,7 @@ void Editor::ShowEditor(int slot, WindowHandle anchor) {
   d.top = e.top;
   d.width = e.width;
   d.height = e.height;
-  d.owner = site_.HostWindow();
+  d.owner = host_.HostWindow();
   d.data = this;
   const WindowHandle created = platform_.CreatePopupWindow(d);
   if (created == 0) return;
@@ -75,7 +75,7 @@ void Editor::ShowEditor(int slot, WindowHandle anchor) {
   context = platform_.GetWindowContext(created);
   Unlock();
   platform_.SetTransparentBackground(context);
-  platform_.SelectObject(context, site_.HostFont());
+  platform_.SelectObject(context, host_.HostFont());
   platform_.ShowWindow(window, true);
   platform_.UpdateWindow(window);
   platform_.SetFocus(window);
@@ -218,7 +218,7 @@ void Editor::DrawTrimSlider(ContextHandle dc, const LayoutRect& rect, int32_t po
   platform_.SetTextColor(dc, kTrimTextColor);
   platform_.SelectObject(dc, resources_.trimFont);
   platform_.DrawTextInRect(dc, text, Exclusive(textRect), kTextRight | kTextVerticalCenter | kTextSingleLine);
-  platform_.SelectObject(dc, site_.HostFont());
+  platform_.SelectObject(dc, host_.HostFont());
   Unlock();
 }
 
@@ -239,8 +239,8 @@ void Editor::DrawButtonStates() {
 }
 
 void Editor::DrawChannelLabel() {
-  const ChannelLabelText label = ChannelLabel(site_.SlotAt(editorSlot).hostChannel, site_.FirstReturnChannel(),
-                                              site_.FirstOutputChannel());
+  const ChannelLabelText label = ChannelLabel(site_.SlotAt(editorSlot).hostChannel, host_.FirstReturnChannel(),
+                                              host_.FirstOutputChannel());
   Lock();
   platform_.SetTextColor(context, kValueTextColor);
   platform_.DrawTextInRect(context, label.text, Exclusive(LayoutOf(Control::TrackLinkField)), kOneLineCentred);

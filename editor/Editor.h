@@ -16,12 +16,14 @@
 #include "editor/EditState.h"
 #include "editor/EditorPlacement.h"
 #include "editor/Layout.h"
+#include "instance/EditorHost.h"
 #include "params/Assignment.h"
 #include "platform/platform.h"
 
 namespace kv {
 
-// What the editor needs of the module around it.
+// The instance whose assignments the editor shows and edits; what it needs
+// of the host outside goes through EditorHost.
 class EditorSite {
  public:
   virtual Assignment& SlotAt(int slot) = 0;
@@ -29,36 +31,10 @@ class EditorSite {
   virtual std::span<const Assignment> Slots() const = 0;
   // The graph of the assignment shown (band 1..7 changed, -1 all).
   virtual void ComputeResponse(int slot, int band) = 0;
-  virtual platform::WindowHandle HostWindow() const = 0;
-  virtual platform::FontHandle HostFont() const = 0;
-  virtual uint32_t FirstReturnChannel() const = 0;
-  virtual uint32_t FirstOutputChannel() const = 0;
-
   // Makes word p (-1: every word) of the slot's live block take effect.
   virtual void Apply(int slot, int p) = 0;
-  // An editor change of the assignment shown: into the stored block, or to
-  // the host as a change notification, as the host asked.
-  virtual void ReportChange(int p, int32_t value) = 0;
-  // Whether the host takes changes as notifications (then the stored block
-  // is the host's to update).
-  virtual bool HostTakesChanges() const = 0;
-  // Whether the host has tracks to link assignments with; without them the
-  // Track Link field does nothing.
-  virtual bool HostHasTracks() const = 0;
-  virtual void SendHostCode(uint32_t code) = 0;
-  // A code with its second parameter (code 24: the channel to select).
-  virtual void SendHostCode(uint32_t code, std::intptr_t value) = 0;
-  // The host's transport: 1 while it runs.
-  virtual int32_t TransportState() const = 0;
   // Repaints the meter area from the skin, clearing bars and clip marks.
   virtual void RefreshMeterArea(int slot) = 0;
-
-  // The folder "kveq\" beside the library, with its trailing backslash:
-  // the manual and the factory presets live there.
-  virtual const char* DataFolder() const = 0;
-  // Where Load Presets and Save Presets start, with its trailing separator:
-  // the data folder, unless the host keeps its users' presets elsewhere.
-  virtual const char* PresetFolder() = 0;
   // A preset file over the slot's settings, every word applied; false with
   // the text of a box saying why, and nothing changed.
   virtual bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) = 0;
@@ -72,8 +48,8 @@ class EditorSite {
 
 class Editor {
  public:
-  Editor(platform::Platform& platform, DrawingResources& resources, EditorSite& site)
-      : platform_(platform), resources_(resources), site_(site) {}
+  Editor(platform::Platform& platform, DrawingResources& resources, EditorSite& site, EditorHost& host)
+      : platform_(platform), resources_(resources), site_(site), host_(host) {}
 
   static constexpr const char* kClassName = "FX_PLUGIN";
   // Registers the editor's window class (one window word, own context).
@@ -103,11 +79,12 @@ class Editor {
   void Lock() { platform_.Lock(lock); }
   void Unlock() { platform_.Unlock(lock); }
 
-  // For the editing code: what the window runs on, what it draws with and
-  // the module around it.
+  // For the editing code: what the window runs on, what it draws with, the
+  // instance it edits and the host outside.
   platform::Platform& Platform() { return platform_; }
   DrawingResources& Resources() { return resources_; }
   EditorSite& Site() { return site_; }
+  EditorHost& Host() { return host_; }
   platform::BitmapHandle Skin() const { return resources_.bitmaps[kMainBit]; }
   platform::BitmapHandle Bitmap(int which) const { return which < 0 ? 0 : resources_.bitmaps[which]; }
   // Whether the last recorded mouse position lies in r.
@@ -146,6 +123,7 @@ class Editor {
   platform::Platform& platform_;
   DrawingResources& resources_;
   EditorSite& site_;
+  EditorHost& host_;
 };
 
 }  // namespace kv

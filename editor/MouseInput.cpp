@@ -4,7 +4,6 @@
 
 #include "editor/Editing.h"
 #include "editor/FieldTable.h"
-#include "editor/HostCodes.h"
 #include "editor/Menus.h"
 #include "params/ParamBlock.h"
 
@@ -43,7 +42,7 @@ int TypeButtonHit(Editor& e) {
   return -1;
 }
 
-bool Stopped(Editor& e) { return e.Site().TransportState() == 0; }
+bool Stopped(Editor& e) { return e.Host().TransportState() == 0; }
 
 constexpr PressRow kPressRows[] = {
     {[](Editor& e) { return Hit(e, Control::OptionsButton); },
@@ -114,7 +113,7 @@ void OnLeftButtonUp(Editor& e) {
     case Gesture::WidthDrag:
       EndHeldDrag(e);
       s.editedParam = 0;
-      e.Site().SendHostCode(codeParameterApplied);
+      e.Host().EditFinished();
       break;
     case Gesture::TrimDrag:
       EndTrimDrag(e);
@@ -158,7 +157,7 @@ void OnRightButtonDown(Editor& e, std::intptr_t l) {
     RightPressBandButton(e, band);
     return;
   }
-  e.Site().SendHostCode(e.Site().TransportState() == 1 ? codeRightClickRunning : codeRightClickStopped);
+  e.Host().RightPressOnNothing();
 }
 
 void OnMouseMove(Editor& e, std::intptr_t l) {

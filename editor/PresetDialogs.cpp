@@ -1,7 +1,5 @@
 #include "editor/PresetDialogs.h"
 
-#include "editor/HostCodes.h"
-
 namespace kv {
 
 using namespace platform;
@@ -23,7 +21,7 @@ FileDialog Dialog(Editor& e, const char* filters, int filterIndex, const char* d
   d.filters = filters;
   d.filterIndex = filterIndex;
   d.defaultExtension = defaultExtension;
-  d.initialFolder = e.Site().PresetFolder();
+  d.initialFolder = e.Host().PresetFolder();
   d.path = path;
   d.pathSize = kLongestPath;
   return d;
@@ -44,7 +42,7 @@ void LoadPresets(Editor& e) {
     return;
   }
   e.ShowEditor(slot, 0);  // every value of the preset shows
-  e.Site().SendHostCode(codeParameterApplied);
+  e.Host().EditFinished();
 }
 
 void SavePresets(Editor& e) {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "editor/Editing.h"
-#include "editor/HostCodes.h"
 #include "params/ParamTable.h"
 
 namespace kv {
@@ -35,7 +34,7 @@ void CommitTrim(Editor& e, int32_t position) {
   const int slot = e.editorSlot;
   site.SlotAt(slot).live.Set(trim, position);
   site.Apply(slot, trim);
-  site.ReportChange(trim, position);
+  ReportChange(e, trim, position);
 }
 
 }  // namespace
@@ -68,7 +67,7 @@ void MoveTrim(Editor& e) {
 void EndTrimDrag(Editor& e) {
   CommitTrim(e, e.edit.trimPosition);
   e.edit.gesture = Gesture::None;
-  e.Site().SendHostCode(codeParameterApplied);
+  e.Host().EditFinished();
 }
 
 // The cursor stays confined until the button comes up.
@@ -78,9 +77,9 @@ void ResetTrim(Editor& e) {
   site.SlotAt(slot).live.Set(trim, kTrimCentre);
   site.Apply(slot, trim);
   e.DrawTrimSlider(e.context, Slider(), kTrimCentre, true);
-  site.ReportChange(trim, kTrimCentre);
+  ReportChange(e, trim, kTrimCentre);
   e.edit.gesture = Gesture::None;
-  site.SendHostCode(codeParameterApplied);
+  e.Host().EditFinished();
 }
 
 void WheelTrim(Editor& e, int delta) {

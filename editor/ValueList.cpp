@@ -1,23 +1,22 @@
 // The value list of a field: every value of its table, the one shown
 // checked, the default in bold.
 #include "editor/Editing.h"
-#include "editor/HostCodes.h"
 #include "editor/Menus.h"
 
 namespace kv {
 
 void OpenValueList(Editor& e) {
   EditState& s = e.edit;
-  EditorSite& site = e.Site();
+  EditorHost& host = e.Host();
   const int slot = e.editorSlot;
   s.editSlot = slot;
   const platform::Point at = e.Platform().CursorPosition();
-  site.SendHostCode(codePopupOpening);
+  host.MenuOpening();
   MenuContent content;
   const int32_t minimum = s.minimum;
   ValueListContent(s.valueTable, minimum, s.maximum, s.editValue, s.defaultValue, content);
   const uint32_t command = TrackMenu(e, content, at, true);
-  site.SendHostCode(codePopupClosed);
+  host.MenuClosed();
   const int32_t k = static_cast<int32_t>(command - commandFirstListEntry);
   // While the menu was open the host may have closed the editor or shown
   // another assignment: the choice belongs to the field that is gone.

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/HostCodes.h"
+#include "host/HostCodes.h"
 
 namespace kv {
 

@@ -12,7 +12,7 @@ namespace {
 constexpr char kProductName[] = "Karvelo Equalizer";
 }  // namespace
 
-Module::Module(platform::Platform& p) : platform(p) {
+Module::Module(platform::Platform& p, EditorHost* h) : platform(p), editorHost(h != nullptr ? *h : *this) {
   for (Assignment& a : slots)
     for (int w = 0; w < kParamCount; ++w) {
       a.live.Set(w, Info(w).defaultValue);
@@ -45,14 +45,10 @@ void Module::SendToHost(uint32_t code, std::intptr_t value) {
   platform.SendMessage(hostWindow, registeredMessage, code, value);
 }
 
-void Module::ReportChange(int p, int32_t value) {
-  if (info->notifyChanges == 0) {
-    slots[editorSlot].stored.Set(p, value);
-    return;
-  }
+void Module::ParameterChanged(int slot, int p, int32_t value) {
   info->noteInstance = instanceId;
-  info->noteSlot = editorSlot;
-  info->noteChannel = slots[editorSlot].hostChannel;
+  info->noteSlot = slot;
+  info->noteChannel = slots[slot].hostChannel;
   info->noteParam = p;
   info->noteValue = value;
   info->noteMin = Info(p).minimum;

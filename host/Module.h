@@ -1,6 +1,12 @@
 // The whole plug-in: one object owns every table of all 64 assignments and
 // the process-wide state. The exported entry points forward to one static
 // instance; tests construct their own.
+//
+// It is the instance the editor edits and, over the record and the
+// registered message, the closed host's side of the editor: editor changes
+// become notification fields and code 100, finished edits code 23, menus
+// codes 25 and 26. A host of the editor alone (the LV2 UI) gives the editor
+// an EditorHost of its own instead.
 #pragma once
 
 #include <atomic>
@@ -12,25 +18,17 @@
 #include "editor/Editor.h"
 #include "graph/BandResponse.h"
 #include "host/FxPlugInInfo.h"
+#include "instance/EditorHost.h"
 #include "params/Assignment.h"
 #include "params/ApplyParameter.h"
 #include "platform/platform.h"
 
 namespace kv {
 
-// Where a host of the editor alone keeps its users' presets, asked each
-// time a preset dialog opens, so that the folder can be made then.
-class PresetFolderSource {
+class Module final : public ApplyEnvironment, public EditorSite, public EditorHost {
  public:
-  virtual const char* PresetFolder() = 0;
-
- protected:
-  ~PresetFolderSource() = default;
-};
-
-class Module final : public ApplyEnvironment, public EditorSite {
- public:
-  explicit Module(platform::Platform& platform);
+  // The editor's host is `editorHost`, or the module itself over the record.
+  explicit Module(platform::Platform& platform, EditorHost* editorHost = nullptr);
 
   // The four entry points.
   char* FxInit(FxPlugInInfo* info);
@@ -43,8 +41,6 @@ class Module final : public ApplyEnvironment, public EditorSite {
   void ResetSlots(int slot);       // one slot, or -1 for all
   bool CheckSlot(int32_t slot, int32_t channel) const;
   void Apply(int slot, int p) override { ApplyParameter(*this, slot, slots[slot].Params(), p); }
-  // An editor change: into the stored block, or to the host as code 100.
-  void ReportChange(int p, int32_t value) override;
 
   // ApplyEnvironment.
   uint32_t SampleRate() const override { return sampleRate.load(std::memory_order_relaxed); }
@@ -61,18 +57,27 @@ class Module final : public ApplyEnvironment, public EditorSite {
   // EditorSite.
   Assignment& SlotAt(int slot) override { return slots[slot]; }
   std::span<const Assignment> Slots() const override { return slots; }
+  bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) override;
+  bool SavePresetFile(int slot, const char* path, char* problem, std::size_t size) override;
+
+  // EditorHost.
   platform::WindowHandle HostWindow() const override { return hostWindow; }
   platform::FontHandle HostFont() const override { return hostFont; }
   uint32_t FirstReturnChannel() const override { return firstReturnChannel; }
   uint32_t FirstOutputChannel() const override { return firstOutputChannel; }
+  bool HostHasTracks() const override { return true; }
   bool HostTakesChanges() const override { return info->notifyChanges != 0; }
-  bool HostHasTracks() const override { return hostHasTracks; }
-  void SendHostCode(uint32_t code) override { SendToHost(code, 0); }
-  void SendHostCode(uint32_t code, std::intptr_t value) override { SendToHost(code, value); }
+  // The notification fields filled, then code 100.
+  void ParameterChanged(int slot, int p, int32_t value) override;
+  void EditFinished() override { SendToHost(codeParameterApplied, 0); }
+  void MenuOpening() override { SendToHost(codePopupOpening, 0); }
+  void MenuClosed() override { SendToHost(codePopupClosed, 0); }
+  void SelectHostChannel(int32_t hostChannel) override { SendToHost(codeSelectChannel, hostChannel); }
+  void RightPressOnNothing() override {
+    SendToHost(TransportState() == 1 ? codeRightClickRunning : codeRightClickStopped, 0);
+  }
   const char* DataFolder() const override { return dataFolder; }
-  const char* PresetFolder() override { return presetFolders != nullptr ? presetFolders->PresetFolder() : dataFolder; }
-  bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) override;
-  bool SavePresetFile(int slot, const char* path, char* problem, std::size_t size) override;
+  const char* PresetFolder() override { return dataFolder; }
 
   void SendToHost(uint32_t code, std::intptr_t value);
 
@@ -106,8 +111,9 @@ class Module final : public ApplyEnvironment, public EditorSite {
 
   // The shared drawing objects and the editor, with its process-wide state
   // under the names the host interface knows.
+  EditorHost& editorHost;
   DrawingResources resources;
-  Editor editor{platform, resources, *this};
+  Editor editor{platform, resources, *this, editorHost};
   std::atomic<int32_t>& editorSlot = editor.editorSlot;
   int32_t& trackLink = editor.trackLink;
   EditorPlacement& editorPlacement = editor.editorPlacement;
@@ -127,10 +133,6 @@ class Module final : public ApplyEnvironment, public EditorSite {
   int32_t instanceId = 0;
   uint32_t playPosition = 0;
   uint32_t registeredMessage = 0;
-  // Hosts of the editor alone (the LV2 UI) have none.
-  bool hostHasTracks = true;
-  // Theirs may keep users' presets apart from the factory ones.
-  PresetFolderSource* presetFolders = nullptr;
 
   // Shared by all assignments, set when one starts.
   std::atomic<uint32_t> fadeLength{0};

@@ -62,10 +62,6 @@ UiModule::UiModule(uint32_t sampleRate) {
   record_.hostWindow = static_cast<uint32_t>(hostWindow_);
   record_.hostFont = static_cast<uint32_t>(desktop_.CreateHostFont());
   record_.sampleRate = sampleRate;
-  // Changes go into the copy's stored block; the ports are compared instead.
-  record_.notifyChanges = 0;
-  module_.hostHasTracks = false;
-  module_.presetFolders = this;
   // Apart from every other editor, in this process or another.
   while (id_ == 0) id_ = std::random_device{}();
 }

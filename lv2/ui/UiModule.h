@@ -1,5 +1,7 @@
-// The editor of the LV2 plug-in: a copy of the module of its own, hosted by
-// the UI as the closed host hosts the DLL, on a soft desktop of its own.
+// The editor of the LV2 plug-in: a copy of the module of its own, driven by
+// the UI as the closed host drives the DLL, on a soft desktop of its own;
+// the editor's host is the UI itself (EditorHost): a host without tracks
+// or a transport of its own that keeps no settings.
 //
 // The copy holds one assignment with its own blocks and response cache and
 // shares nothing with the plug-in instance, so the plug-in works with no UI
@@ -45,7 +47,7 @@ class UiHost {
   ~UiHost() = default;
 };
 
-class UiModule final : PresetFolderSource {
+class UiModule final : EditorHost {
  public:
   explicit UiModule(uint32_t sampleRate);
   ~UiModule();
@@ -78,6 +80,23 @@ class UiModule final : PresetFolderSource {
   platform::SoftBitmap Picture() const;
 
  private:
+  // EditorHost. The editor's changes stay in the copy's stored block, and
+  // the ports are compared after each round; what it says to a host goes
+  // nowhere else.
+  platform::WindowHandle HostWindow() const override { return hostWindow_; }
+  platform::FontHandle HostFont() const override { return record_.hostFont; }
+  uint32_t FirstReturnChannel() const override { return 0; }
+  uint32_t FirstOutputChannel() const override { return 0; }
+  bool HostHasTracks() const override { return false; }
+  int32_t TransportState() const override { return 0; }  // the copy runs stopped (Open)
+  bool HostTakesChanges() const override { return false; }
+  void ParameterChanged(int, int, int32_t) override {}  // never called: the host takes no changes
+  void EditFinished() override {}
+  void MenuOpening() override {}
+  void MenuClosed() override {}
+  void SelectHostChannel(int32_t) override {}
+  void RightPressOnNothing() override {}
+  const char* DataFolder() const override { return module_.dataFolder; }
   // The user's preset folder, made when needed (lv2/ui/UserPresets.h); the
   // bundle's factory folder when there is none.
   const char* PresetFolder() override;
@@ -92,7 +111,7 @@ class UiModule final : PresetFolderSource {
 
   platform::SoftPlatform desktop_;
   FxPlugInInfo record_{};
-  Module module_{desktop_};
+  Module module_{desktop_, this};
   platform::WindowHandle hostWindow_ = 0;
   int slot_ = 0;
   bool open_ = false;

@@ -5,8 +5,12 @@
 namespace kv::test {
 
 ScriptedEditor::ScriptedEditor(const std::vector<std::string>& settings, int32_t transport,
-                               int32_t notifyChanges)
-    : host(48000) {
+                               int32_t notifyChanges, FakeEditorHost* editorHost)
+    : host(48000, editorHost) {
+  if (editorHost != nullptr) {
+    editorHost->window = static_cast<platform::WindowHandle>(host.record().hostWindow);
+    editorHost->font = static_cast<platform::FontHandle>(host.record().hostFont);
+  }
   host.desktop().UseVirtualClock(1000);
   slot = host.Create(0);
   for (const std::string& s : settings) {
@@ -22,6 +26,7 @@ ScriptedEditor::ScriptedEditor(const std::vector<std::string>& settings, int32_t
   host.record().cmdIndex = 0;
   host.Command(6, slot, 0);
   host.codes.clear();
+  if (editorHost != nullptr) editorHost->Said();
 }
 
 std::string ScriptedEditor::Play(const std::string& script) {

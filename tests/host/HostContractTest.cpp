@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/ChannelLabel.h"
+#include "editor/Editing.h"
 #include "tests/fixtures/FakeHost.h"
 
 namespace kv::test {
@@ -115,12 +116,12 @@ TEST(HostContract, EditorChangesGoToTheStoredBlockOrToTheHost) {
   m.editorSlot = slot;
   host.codes.clear();
   host.record().notifyChanges = 0;
-  m.ReportChange(b4Gain, 100);
+  ReportChange(m.editor, b4Gain, 100);
   EXPECT_EQ(m.slots[slot].stored.Get(b4Gain), 100);
   EXPECT_TRUE(host.codes.empty());
 
   host.record().notifyChanges = 1;
-  m.ReportChange(b4Freq, 200);
+  ReportChange(m.editor, b4Freq, 200);
   EXPECT_EQ(m.slots[slot].stored.Get(b4Freq), 184);
   const FxPlugInInfo& r = host.record();
   EXPECT_EQ(r.noteInstance, 77);

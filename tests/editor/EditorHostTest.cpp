@@ -1,0 +1,97 @@
+// The editor against a plain host of its own: what it tells the host, and
+// that what it asks (changes taken, tracks, transport, channel numbering,
+// folders) is the host's answer, not the closed host's record.
+#include <gtest/gtest.h>
+
+#include "params/ParamTable.h"
+#include "tests/editor/ScriptedEditor.h"
+
+namespace kv::test {
+namespace {
+
+using platform::SoftPlatform;
+using Said = std::vector<std::string>;
+
+TEST(EditorHost, AnEditGoesToAHostThatTakesChangesAndOtherwiseIntoTheStoredBlock) {
+  for (const bool takes : {true, false}) {
+    FakeEditorHost outside;
+    outside.takesChanges = takes;
+    ScriptedEditor editor({}, 0, 0, &outside);
+    ASSERT_EQ(editor.Play("click left 140 243"), "");  // B2 Gain one step up
+    const int32_t v = editor.host.module().slots[editor.slot].live.Get(b2Gain);
+    EXPECT_EQ(editor.LiveText("b2Gain"), "0.25");
+    if (takes) {
+      EXPECT_EQ(outside.Said(), Said{"changed " + std::to_string(editor.slot) + " b2Gain " + std::to_string(v)});
+      EXPECT_EQ(editor.StoredText("b2Gain"), "0.00") << "the host keeps the stored settings";
+    } else {
+      EXPECT_TRUE(outside.Said().empty());
+      EXPECT_EQ(editor.StoredText("b2Gain"), "0.25");
+    }
+  }
+}
+
+// Assignments on host channels 0, 25 and 40, named by a host whose returns
+// begin at 20 and its outputs at 30; the editor shows the one on 40.
+struct ThreeChannels : ::testing::Test {
+  ThreeChannels() {
+    outside.firstReturnChannel = 20;
+    outside.firstOutputChannel = 30;
+    editor.host.Create(25);
+    editor.host.Create(40);
+    outside.Said();
+  }
+  std::vector<std::string> ListShown() {
+    std::vector<std::string> labels;
+    const std::vector<SoftPlatform::ShownMenu> menus = editor.host.desktop().Menus();
+    if (!menus.empty())
+      for (const auto& item : menus.back().items) labels.push_back(item.text);
+    return labels;
+  }
+  FakeEditorHost outside;
+  ScriptedEditor editor{{}, 0, 0, &outside};
+};
+
+TEST_F(ThreeChannels, TheAssignmentListNamesChannelsAsTheHostNumbersThemAndTellsTheChoice) {
+  ASSERT_EQ(editor.Play("click left 570 185\nmenu 2"), "");
+  EXPECT_EQ(ListShown(), (std::vector<std::string>{"In 01", "Rtn 06", "Out 11"}));
+  EXPECT_EQ(outside.Said(), (Said{"menu opening", "menu closed", "channel 25", "finished"}));
+  EXPECT_EQ(editor.host.module().slots[editor.host.module().editorSlot].hostChannel, 25);
+}
+
+TEST_F(ThreeChannels, AHostWithoutTracksGetsNoListAndHearsNothing) {
+  outside.hasTracks = false;
+  ASSERT_EQ(editor.Play("click left 570 185\nclick left 620 185"), "");
+  EXPECT_TRUE(ListShown().empty());
+  EXPECT_TRUE(outside.Said().empty());
+  EXPECT_EQ(editor.host.module().trackLink, 1);
+}
+
+// The module's own transport stands throughout; only the host's runs.
+TEST(EditorHost, WhatAStoppedHostOffersFollowsTheHostsTransport) {
+  FakeEditorHost outside;
+  ScriptedEditor editor({"hq=off"}, 0, 0, &outside);
+  outside.transport = 1;
+  ASSERT_EQ(editor.Play("click left 597 146\nclick left 574 41\nclick right 400 300"), "");
+  EXPECT_TRUE(editor.host.desktop().Menus().empty()) << "no Options menu while the host plays";
+  EXPECT_EQ(editor.LiveText("hq"), "off") << "no quality switch while the host plays";
+  EXPECT_EQ(outside.Said(), Said{"right press"});
+
+  outside.transport = 0;
+  ASSERT_EQ(editor.Play("click left 597 146\nmenu none"), "");
+  EXPECT_EQ(editor.host.desktop().Menus().size(), 1u);
+}
+
+TEST(EditorHost, HelpAndThePresetDialogsUseTheHostsFolders) {
+  FakeEditorHost outside;
+  ScriptedEditor editor({}, 0, 0, &outside);
+  ASSERT_EQ(editor.Play("click left 597 146\nmenu 1\nwait 10\nclick left 597 146\nmenu 2\ndialog cancel\nwait 10"), "");
+  const std::vector<SoftPlatform::OpenedDocument> opened = editor.host.desktop().OpenedDocuments();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].path, "/data/kveq/Manual.pdf");
+  const std::vector<SoftPlatform::ShownDialog> dialogs = editor.host.desktop().Dialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].initialFolder, "/presets/");
+}
+
+}  // namespace
+}  // namespace kv::test
