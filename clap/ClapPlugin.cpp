@@ -1,0 +1,215 @@
+#include "clap/ClapPlugin.h"
+
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/latency.h>
+#include <clap/ext/params.h>
+#include <clap/ext/state.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "formats/FormatParameters.h"
+
+namespace kv {
+namespace {
+
+constexpr uint32_t kFirstRate = 48000;
+const char* kFeatures[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_EQUALIZER, CLAP_PLUGIN_FEATURE_STEREO,
+                           nullptr};
+
+}  // namespace
+
+const clap_plugin_descriptor_t ClapPlugin::kDescriptor = {CLAP_VERSION_INIT,
+                                                          "com.karvelo.equalizer",
+                                                          "Karvelo Equalizer",
+                                                          "Karvelo",
+                                                          "",
+                                                          "",
+                                                          "",
+                                                          "1.0.0",
+                                                          "Seven-band stereo parametric equaliser",
+                                                          kFeatures};
+
+// The extensions' tables, which reach the instance through the plug-in.
+struct ClapExtensions {
+  static uint32_t PortCount(const clap_plugin_t*, bool) { return 1; }
+  static bool PortInfo(const clap_plugin_t*, uint32_t index, bool input, clap_audio_port_info_t* info) {
+    if (index != 0) return false;
+    *info = {};
+    info->id = 0;
+    std::snprintf(info->name, sizeof info->name, "%s", input ? "In" : "Out");
+    info->flags = CLAP_AUDIO_PORT_IS_MAIN;
+    info->channel_count = 2;
+    info->port_type = CLAP_PORT_STEREO;
+    info->in_place_pair = 0;
+    return true;
+  }
+
+  static uint32_t ParamCount(const clap_plugin_t*) { return static_cast<uint32_t>(FormatParameterCount()); }
+  static bool ParamInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
+    if (index >= static_cast<uint32_t>(FormatParameterCount())) return false;
+    const FormatParameter& f = FormatParameterAt(static_cast<int>(index));
+    *info = {};
+    info->id = static_cast<clap_id>(f.word);
+    info->flags =
+        CLAP_PARAM_IS_AUTOMATABLE | (f.stepped ? CLAP_PARAM_IS_STEPPED : 0) | (f.bypass ? CLAP_PARAM_IS_BYPASS : 0);
+    std::snprintf(info->name, sizeof info->name, "%s", f.name);
+    info->min_value = f.minimum;
+    info->max_value = f.maximum;
+    info->default_value = f.defaultValue;
+    return true;
+  }
+  static bool ParamValue(const clap_plugin_t* p, clap_id id, double* value) {
+    const FormatParameter* f = FormatParameterOfWord(static_cast<int>(id));
+    if (f == nullptr) return false;
+    *value = ValueOfWord(f->word, ClapPlugin::Of(p).instance_->Word(f->word));
+    return true;
+  }
+  static bool ValueToText(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t size) {
+    const FormatParameter* f = FormatParameterOfWord(static_cast<int>(id));
+    return f != nullptr && TextOfValue(f->word, value, text, size);
+  }
+  static bool TextToValue(const clap_plugin_t*, clap_id id, const char* text, double* value) {
+    const FormatParameter* f = FormatParameterOfWord(static_cast<int>(id));
+    if (f == nullptr) return false;
+    const std::optional<double> v = ValueOfText(f->word, text);
+    if (v) *value = *v;
+    return v.has_value();
+  }
+  static void Flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t*) {
+    ClapPlugin& plugin = ClapPlugin::Of(p);
+    const uint32_t count = in->size(in);
+    for (uint32_t i = 0; i < count; ++i) plugin.TakeEvent(in->get(in, i));
+  }
+
+  static bool Save(const clap_plugin_t* p, const clap_ostream_t* stream) {
+    char text[8192];
+    const size_t length = ClapPlugin::Of(p).instance_->SaveText(text);
+    for (size_t done = 0; done < length;) {
+      const int64_t n = stream->write(stream, text + done, length - done);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return length > 0;
+  }
+  // A state longer than any the plug-in writes is not its own, and is refused.
+  static bool Load(const clap_plugin_t* p, const clap_istream_t* stream) {
+    uint8_t text[16384];
+    size_t length = 0;
+    for (;;) {
+      if (length == sizeof text) return false;
+      const int64_t n = stream->read(stream, text + length, sizeof text - length);
+      if (n < 0) return false;
+      if (n == 0) break;
+      length += static_cast<size_t>(n);
+    }
+    PresetStatus status;
+    return ClapPlugin::Of(p).instance_->RestoreText({text, length}, status);
+  }
+
+  static uint32_t Latency(const clap_plugin_t* p) { return ClapPlugin::Of(p).instance_->LatencyFrames(); }
+
+  static constexpr clap_plugin_audio_ports_t kAudioPorts = {PortCount, PortInfo};
+  static constexpr clap_plugin_params_t kParams = {ParamCount, ParamInfo, ParamValue, ValueToText, TextToValue, Flush};
+  static constexpr clap_plugin_state_t kState = {Save, Load};
+  static constexpr clap_plugin_latency_t kLatency = {Latency};
+};
+
+ClapPlugin::ClapPlugin(const clap_host_t* host)
+    : clap_{&kDescriptor,    this,           Init,  Destroy, Activate,  Deactivate,
+            StartProcessing, StopProcessing, Reset, Process, Extension, OnMainThread},
+      host_(host) {}
+
+bool ClapPlugin::Init(const clap_plugin_t* p) {
+  ClapPlugin& plugin = Of(p);
+  plugin.instance_.reset(new (std::nothrow) FormatInstance(kFirstRate));
+  if (plugin.instance_ == nullptr) return false;
+  plugin.announcedLatency_ = plugin.instance_->LatencyFrames();
+  return true;
+}
+
+void ClapPlugin::Destroy(const clap_plugin_t* p) { delete &Of(p); }
+
+bool ClapPlugin::Activate(const clap_plugin_t* p, double rate, uint32_t, uint32_t) {
+  ClapPlugin& plugin = Of(p);
+  if (!FormatInstance::RateSupported(rate)) return false;
+  const uint32_t hz = static_cast<uint32_t>(std::lround(rate));
+  if (hz != plugin.instance_->Rate()) {
+    std::unique_ptr<FormatInstance> fresh(new (std::nothrow) FormatInstance(hz));
+    if (fresh == nullptr) return false;
+    char text[8192];
+    const size_t length = plugin.instance_->SaveText(text);
+    PresetStatus status;
+    if (length == 0 || !fresh->RestoreText({reinterpret_cast<const uint8_t*>(text), length}, status)) return false;
+    plugin.instance_ = std::move(fresh);
+  }
+  plugin.instance_->Activate();
+  plugin.active_ = true;
+  plugin.restartAsked_.store(false, std::memory_order_relaxed);
+  const uint32_t latency = plugin.instance_->LatencyFrames();
+  if (latency != plugin.announcedLatency_) {
+    plugin.announcedLatency_ = latency;
+    const auto* hostLatency =
+        static_cast<const clap_host_latency_t*>(plugin.host_->get_extension(plugin.host_, CLAP_EXT_LATENCY));
+    if (hostLatency != nullptr) hostLatency->changed(plugin.host_);
+  }
+  return true;
+}
+
+void ClapPlugin::Deactivate(const clap_plugin_t* p) { Of(p).active_ = false; }
+
+void ClapPlugin::Reset(const clap_plugin_t* p) { Of(p).instance_->Activate(); }
+
+void ClapPlugin::SetWord(int p, int32_t v) {
+  const bool qualityChanges = p == hq && v != instance_->Word(hq);
+  instance_->SetWord(p, v);
+  // Inactive, the next activation tells the host.
+  if (qualityChanges && active_ && instance_->LatencyFrames() != announcedLatency_ &&
+      !restartAsked_.exchange(true, std::memory_order_relaxed))
+    host_->request_restart(host_);
+}
+
+void ClapPlugin::TakeEvent(const clap_event_header_t* event) {
+  if (event->space_id != CLAP_CORE_EVENT_SPACE_ID || event->type != CLAP_EVENT_PARAM_VALUE) return;
+  const auto* change = reinterpret_cast<const clap_event_param_value_t*>(event);
+  const FormatParameter* f = FormatParameterOfWord(static_cast<int>(change->param_id));
+  if (f == nullptr) return;
+  if (const std::optional<int32_t> v = WordOfValue(f->word, change->value)) SetWord(f->word, *v);
+}
+
+clap_process_status ClapPlugin::Process(const clap_plugin_t* p, const clap_process_t* process) {
+  ClapPlugin& plugin = Of(p);
+  const clap_input_events_t* events = process->in_events;
+  const uint32_t eventCount = events != nullptr ? events->size(events) : 0;
+  const bool audio = process->audio_inputs_count >= 1 && process->audio_outputs_count >= 1 &&
+                     process->audio_inputs[0].channel_count >= 2 && process->audio_outputs[0].channel_count >= 2 &&
+                     process->audio_inputs[0].data32 != nullptr && process->audio_outputs[0].data32 != nullptr;
+  const uint32_t frames = process->frames_count;
+  // The frames before each event, then the event; the frames after the last.
+  uint32_t done = 0;
+  for (uint32_t i = 0; i <= eventCount; ++i) {
+    const clap_event_header_t* event = i < eventCount ? events->get(events, i) : nullptr;
+    const uint32_t until = event != nullptr ? std::clamp(event->time, done, frames) : frames;
+    if (audio && until > done) {
+      float* const* in = process->audio_inputs[0].data32;
+      float* const* out = process->audio_outputs[0].data32;
+      plugin.instance_->Process(in[0] + done, in[1] + done, out[0] + done, out[1] + done, until - done);
+    }
+    done = until;
+    if (event != nullptr) plugin.TakeEvent(event);
+  }
+  return audio ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
+}
+
+const void* ClapPlugin::Extension(const clap_plugin_t*, const char* id) {
+  if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return &ClapExtensions::kAudioPorts;
+  if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &ClapExtensions::kParams;
+  if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &ClapExtensions::kState;
+  if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &ClapExtensions::kLatency;
+  return nullptr;
+}
+
+}  // namespace kv

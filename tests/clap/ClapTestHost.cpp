@@ -1,0 +1,321 @@
+// A small CLAP host that checks the built plug-in as a host would meet it:
+//   clap_test_host PLUGIN.clap REFERENCES
+// - the entry, the factory and one stereo effect;
+// - one parameter per LV2 control port of a word, in port order, named,
+//   ranged and defaulted as that port, bypass as CLAP's bypass switch, and
+//   every value of every word through its text and back;
+// - each format case processed in blocks of 480 frames, the later words
+//   sent as events at their frame (within a block), equal bit for bit to the LV2 plug-in's
+//   rendering in REFERENCES;
+// - the state saved, loaded into a new instance and saved again unchanged,
+//   a damaged state refused with nothing changed;
+// - latency 67 with high quality on, 0 off; a quality change while
+//   processing asks for a restart, after which the host hears of the new
+//   latency.
+#include <clap/entry.h>
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/latency.h>
+#include <clap/ext/params.h>
+#include <clap/ext/state.h>
+#include <clap/plugin-factory.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lv2/PortMapping.h"
+#include "lv2/PortTable.h"
+#include "params/ParamBlock.h"
+#include "params/ParamTable.h"
+#include "tests/formats/FormatCases.h"
+#include "tests/formats/HostChecks.h"
+#include "tests/formats/PluginLibrary.h"
+
+namespace kv::test {
+namespace {
+
+// The LV2 renderings run in blocks of 480 too: a quality switch waits for
+// the start of a block once its fade-out ended, in both.
+constexpr uint32_t kBlock = 480;
+
+// What the plug-in asked of the host.
+struct HostRecord {
+  int restartRequests = 0;
+  int latencyChanges = 0;
+};
+
+const void* HostExtension(const clap_host_t* host, const char* id);
+void RequestRestart(const clap_host_t* host) { ++static_cast<HostRecord*>(host->host_data)->restartRequests; }
+void RequestNothing(const clap_host_t*) {}
+void LatencyChanged(const clap_host_t* host) { ++static_cast<HostRecord*>(host->host_data)->latencyChanges; }
+const clap_host_latency_t kHostLatency = {LatencyChanged};
+const void* HostExtension(const clap_host_t*, const char* id) {
+  return std::strcmp(id, CLAP_EXT_LATENCY) == 0 ? &kHostLatency : nullptr;
+}
+
+// A list of parameter events, in time order.
+struct EventList {
+  std::vector<clap_event_param_value_t> events;
+  clap_input_events_t list{this, Size, Get};
+  static uint32_t Size(const clap_input_events_t* l) {
+    return static_cast<uint32_t>(static_cast<const EventList*>(l->ctx)->events.size());
+  }
+  static const clap_event_header_t* Get(const clap_input_events_t* l, uint32_t i) {
+    return &static_cast<const EventList*>(l->ctx)->events[i].header;
+  }
+  void Add(uint32_t time, int p, double value) {
+    clap_event_param_value_t e{};
+    e.header = {sizeof e, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+    e.param_id = static_cast<clap_id>(p);
+    e.note_id = -1;
+    e.port_index = e.channel = e.key = -1;
+    e.value = value;
+    events.push_back(e);
+  }
+  void AddWords(uint32_t time, const char* words) {
+    for (const auto& [p, v] : CaseWords(words)) Add(time, p, p == bypass ? v : PortValueOfWord(p, v));
+  }
+};
+
+bool TryPush(const clap_output_events_t*, const clap_event_header_t*) { return true; }
+const clap_output_events_t kNoOutput = {nullptr, TryPush};
+
+class Host {
+ public:
+  explicit Host(const clap_plugin_factory_t* factory) {
+    host_.host_data = &record;
+    plugin = factory->create_plugin(factory, &host_, "com.karvelo.equalizer");
+    if (!CHECK(plugin != nullptr) || !CHECK(plugin->init(plugin))) return;
+    params = static_cast<const clap_plugin_params_t*>(plugin->get_extension(plugin, CLAP_EXT_PARAMS));
+    state = static_cast<const clap_plugin_state_t*>(plugin->get_extension(plugin, CLAP_EXT_STATE));
+    latency = static_cast<const clap_plugin_latency_t*>(plugin->get_extension(plugin, CLAP_EXT_LATENCY));
+    ports = static_cast<const clap_plugin_audio_ports_t*>(plugin->get_extension(plugin, CLAP_EXT_AUDIO_PORTS));
+    ready = CHECK(params != nullptr) && CHECK(state != nullptr) && CHECK(latency != nullptr) && CHECK(ports != nullptr);
+  }
+  ~Host() {
+    if (plugin != nullptr) plugin->destroy(plugin);
+  }
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  void Flush(EventList& events) { params->flush(plugin, &events.list, &kNoOutput); }
+  bool Activate() { return plugin->activate(plugin, kCaseRate, 1, kBlock) && plugin->start_processing(plugin); }
+  void Deactivate() {
+    plugin->stop_processing(plugin);
+    plugin->deactivate(plugin);
+  }
+  // Processes `in` into `out` in blocks, each block with its events.
+  void Process(const StereoSignal& in, StereoSignal& out, EventList& events) {
+    out = in;
+    size_t next = 0;
+    for (uint32_t done = 0; done < in.left.size(); done += kBlock) {
+      const uint32_t n = std::min<uint32_t>(kBlock, static_cast<uint32_t>(in.left.size()) - done);
+      EventList block;
+      for (; next < events.events.size() && events.events[next].header.time < done + n; ++next) {
+        block.events.push_back(events.events[next]);
+        block.events.back().header.time -= done;
+      }
+      float* inChannels[2] = {const_cast<float*>(in.left.data()) + done, const_cast<float*>(in.right.data()) + done};
+      float* outChannels[2] = {out.left.data() + done, out.right.data() + done};
+      clap_audio_buffer_t input{inChannels, nullptr, 2, 0, 0}, output{outChannels, nullptr, 2, 0, 0};
+      clap_process_t p{};
+      p.steady_time = done;
+      p.frames_count = n;
+      p.audio_inputs = &input;
+      p.audio_outputs = &output;
+      p.audio_inputs_count = p.audio_outputs_count = 1;
+      p.in_events = &block.list;
+      p.out_events = &kNoOutput;
+      CHECK(plugin->process(plugin, &p) == CLAP_PROCESS_CONTINUE);
+    }
+  }
+  double Value(int p) {
+    double v = -1;
+    CHECK(params->get_value(plugin, static_cast<clap_id>(p), &v));
+    return v;
+  }
+  std::string Save() {
+    std::string bytes;
+    clap_ostream_t out{&bytes, [](const clap_ostream_t* s, const void* data, uint64_t size) -> int64_t {
+                         // A short write each time, as streams may take less than offered.
+                         const uint64_t n = std::min<uint64_t>(size, 100);
+                         static_cast<std::string*>(s->ctx)->append(static_cast<const char*>(data), n);
+                         return static_cast<int64_t>(n);
+                       }};
+    CHECK(state->save(plugin, &out));
+    return bytes;
+  }
+  bool Load(const std::string& bytes) {
+    struct Reader {
+      const std::string& bytes;
+      size_t at = 0;
+    } reader{bytes};
+    clap_istream_t in{&reader, [](const clap_istream_t* s, void* buffer, uint64_t size) -> int64_t {
+                        Reader& r = *static_cast<Reader*>(s->ctx);
+                        const size_t n = std::min<size_t>({static_cast<size_t>(size), r.bytes.size() - r.at, 77});
+                        std::memcpy(buffer, r.bytes.data() + r.at, n);
+                        r.at += n;
+                        return static_cast<int64_t>(n);
+                      }};
+    return state->load(plugin, &in);
+  }
+
+  HostRecord record;
+  const clap_plugin_t* plugin = nullptr;
+  const clap_plugin_params_t* params = nullptr;
+  const clap_plugin_state_t* state = nullptr;
+  const clap_plugin_latency_t* latency = nullptr;
+  const clap_plugin_audio_ports_t* ports = nullptr;
+  bool ready = false;
+
+ private:
+  clap_host_t host_{CLAP_VERSION_INIT, nullptr,        "kv test host", "Karvelo",     "", "1",
+                    HostExtension,     RequestRestart, RequestNothing, RequestNothing};
+};
+
+void CheckPorts(Host& host) {
+  for (bool input : {true, false}) {
+    CHECK(host.ports->count(host.plugin, input) == 1);
+    clap_audio_port_info_t info{};
+    if (CHECK(host.ports->get(host.plugin, 0, input, &info))) {
+      CHECK(info.channel_count == 2);
+      CHECK(info.port_type != nullptr && std::strcmp(info.port_type, CLAP_PORT_STEREO) == 0);
+      CHECK((info.flags & CLAP_AUDIO_PORT_IS_MAIN) != 0);
+    }
+  }
+}
+
+void CheckParameters(Host& host) {
+  uint32_t index = 0;
+  for (int k = 0; k < kPortCount; ++k) {
+    const PortInfo& port = PortAt(k);
+    if (port.role != PortRole::Word && port.role != PortRole::Enabled) continue;
+    const int p = port.word;
+    clap_param_info_t info{};
+    if (!CHECK(host.params->get_info(host.plugin, index++, &info)) || !CHECK(info.id == static_cast<clap_id>(p)))
+      continue;
+    const ParamInfo& row = Info(p);
+    if (p == bypass) {
+      CHECK((info.flags & CLAP_PARAM_IS_BYPASS) != 0);
+      CHECK(info.min_value == 0 && info.max_value == 1 && info.default_value == 0);
+    } else {
+      CHECK(std::strcmp(info.name, port.name) == 0);
+      const double a = PortValueOfWord(p, row.minimum), b = PortValueOfWord(p, row.maximum);
+      CHECK(info.min_value == std::min(a, b) && info.max_value == std::max(a, b));
+      CHECK(info.default_value == PortValueOfWord(p, row.defaultValue));
+    }
+    CHECK((info.flags & CLAP_PARAM_IS_AUTOMATABLE) != 0);
+    CHECK(host.Value(p) == info.default_value);
+    // Every value shows the editor's text, and the text names the value again.
+    int textFaults = 0;
+    for (int32_t v = row.minimum; v <= row.maximum; ++v) {
+      const double value = p == bypass ? v : PortValueOfWord(p, v);
+      char text[CLAP_NAME_SIZE] = {};
+      double back = -1;
+      if (!host.params->value_to_text(host.plugin, info.id, value, text, sizeof text) || ValueToText(p, v) != text ||
+          !host.params->text_to_value(host.plugin, info.id, text, &back) || back != value)
+        ++textFaults;
+    }
+    if (!CHECK(textFaults == 0))
+      std::printf("  %d values of %s show another text or read back otherwise\n", textFaults, row.name);
+    double ignored = 0;
+    CHECK(!host.params->text_to_value(host.plugin, info.id, "no such value", &ignored));
+  }
+  CHECK(host.params->count(host.plugin) == index);
+  clap_param_info_t past{};
+  CHECK(!host.params->get_info(host.plugin, index, &past));
+}
+
+void CheckCase(const clap_plugin_factory_t* factory, const FormatCase& c, const StereoSignal& input,
+               const std::string& references) {
+  Host host(factory);
+  if (!host.ready) return;
+  // The first words before activation, through flush; the later ones as events.
+  EventList first, later;
+  first.AddWords(0, c.words);
+  host.Flush(first);
+  later.AddWords(c.laterFrame, c.laterWords);
+  if (!CHECK(host.Activate())) return;
+  StereoSignal out, expected;
+  host.Process(input, out, later);
+  if (!CHECK(ReadRendering(ReferencePath(references, c), expected))) return;
+  const long at = FirstDifference(out, expected);
+  if (!CHECK(at < 0))
+    std::printf("  %s: first differs at frame %ld: %.9g %.9g, LV2 %.9g %.9g\n", c.name, at, out.left[at], out.right[at],
+                expected.left[at], expected.right[at]);
+  const bool hqOn = host.Value(hq) == 1.0;
+  CHECK(host.latency->get(host.plugin) == (hqOn ? 67u : 0u));
+  const bool qualityChanged = std::string(c.laterWords).find("hq=") != std::string::npos;
+  if (!CHECK(host.record.restartRequests == (qualityChanged ? 1 : 0)))
+    std::printf("  %s: %d restart requests\n", c.name, host.record.restartRequests);
+  if (qualityChanged) {
+    host.Deactivate();
+    CHECK(host.Activate());
+    CHECK(host.record.latencyChanges == 1);
+    CHECK(host.latency->get(host.plugin) == 67u);
+  }
+}
+
+void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input) {
+  Host a(factory), b(factory);
+  if (!a.ready || !b.ready) return;
+  EventList words;
+  words.AddWords(0, "b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=on bypass=on");
+  a.Flush(words);
+  const std::string saved = a.Save();
+  CHECK(saved.rfind("KARVELO EQUALIZER PRESET", 0) == 0);
+  CHECK(b.Load(saved));
+  for (int p = 0; p < kParamCount; ++p)
+    if (p != graphRange && p != abSelect) CHECK(a.Value(p) == b.Value(p));
+  CHECK(b.Save() == saved);
+  CHECK(b.latency->get(b.plugin) == 67u);
+  // Both sound the same.
+  EventList none;
+  StereoSignal outA, outB;
+  CHECK(a.Activate() && b.Activate());
+  a.Process(input, outA, none);
+  b.Process(input, outB, none);
+  CHECK(FirstDifference(outA, outB) < 0);
+  // Damaged: cut short, or not the plug-in's at all. Nothing changes.
+  a.Deactivate();
+  CHECK(!a.Load(saved.substr(0, saved.size() / 2)));
+  CHECK(!a.Load("hello"));
+  CHECK(!a.Load(std::string(100000, 'x')));
+  CHECK(a.Save() == saved);
+}
+
+}  // namespace
+}  // namespace kv::test
+
+int main(int argc, char** argv) {
+  using namespace kv::test;
+  if (argc != 3) {
+    std::printf("usage: clap_test_host PLUGIN.clap REFERENCES\n");
+    return 2;
+  }
+  PluginLibrary library(argv[1]);
+  const auto* entry = static_cast<const clap_plugin_entry_t*>(library.Symbol("clap_entry"));
+  if (!CHECK(entry != nullptr) || !CHECK(clap_version_is_compatible(entry->clap_version)) ||
+      !CHECK(entry->init(argv[1])))
+    return CheckSummary();
+  const auto* factory = static_cast<const clap_plugin_factory_t*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
+  if (CHECK(factory != nullptr) && CHECK(factory->get_plugin_count(factory) == 1)) {
+    const clap_plugin_descriptor_t* d = factory->get_plugin_descriptor(factory, 0);
+    CHECK(d != nullptr && std::strcmp(d->name, "Karvelo Equalizer") == 0);
+    {
+      Host host(factory);
+      if (host.ready) {
+        CheckPorts(host);
+        CheckParameters(host);
+      }
+    }
+    StereoSignal input;
+    if (CHECK(ReadRendering(InputPath(argv[2]), input))) {
+      for (int i = 0; i < kFormatCaseCount; ++i) CheckCase(factory, kFormatCases[i], input, argv[2]);
+      CheckState(factory, input);
+    }
+  }
+  entry->deinit();
+  return CheckSummary();
+}
