@@ -11,7 +11,9 @@
 #include <cstring>
 #include <new>
 
-#include "formats/FormatParameters.h"
+#include "instance/HostParameters.h"
+#include "instance/InstanceLimits.h"
+#include "settings/SettingsChunk.h"
 
 namespace kv {
 namespace {
@@ -19,6 +21,8 @@ namespace {
 constexpr uint32_t kFirstRate = 48000;
 const char* kFeatures[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_EQUALIZER, CLAP_PLUGIN_FEATURE_STEREO,
                            nullptr};
+
+bool ValidParameter(clap_id id) { return id < static_cast<clap_id>(kHostParameterCount); }
 
 }  // namespace
 
@@ -48,45 +52,55 @@ struct ClapExtensions {
     return true;
   }
 
-  static uint32_t ParamCount(const clap_plugin_t*) { return static_cast<uint32_t>(FormatParameterCount()); }
+  static uint32_t ParamCount(const clap_plugin_t*) { return kHostParameterCount; }
   static bool ParamInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
-    if (index >= static_cast<uint32_t>(FormatParameterCount())) return false;
-    const FormatParameter& f = FormatParameterAt(static_cast<int>(index));
+    if (!ValidParameter(index)) return false;
+    const int i = static_cast<int>(index);
+    const HostParameter& row = HostParameterAt(i);
     *info = {};
-    info->id = static_cast<clap_id>(f.word);
-    info->flags =
-        CLAP_PARAM_IS_AUTOMATABLE | (f.stepped ? CLAP_PARAM_IS_STEPPED : 0) | (f.bypass ? CLAP_PARAM_IS_BYPASS : 0);
-    std::snprintf(info->name, sizeof info->name, "%s", f.name);
-    info->min_value = f.minimum;
-    info->max_value = f.maximum;
-    info->default_value = f.defaultValue;
+    info->id = index;
+    // Unitless parameters are switches and enumerations: whole numbers.
+    info->flags = CLAP_PARAM_IS_AUTOMATABLE | (row.unit == ValueUnit::None ? CLAP_PARAM_IS_STEPPED : 0) |
+                  (row.kind == HostParameterKind::Bypass ? CLAP_PARAM_IS_BYPASS : 0);
+    std::snprintf(info->name, sizeof info->name, "%s", row.name);
+    if (row.band != 0) std::snprintf(info->module, sizeof info->module, "B%d", row.band);
+    info->min_value = PlainMinimum(i);
+    info->max_value = PlainMaximum(i);
+    info->default_value = PlainDefault(i);
     return true;
   }
   static bool ParamValue(const clap_plugin_t* p, clap_id id, double* value) {
-    const FormatParameter* f = FormatParameterOfWord(static_cast<int>(id));
-    if (f == nullptr) return false;
-    *value = ValueOfWord(f->word, ClapPlugin::Of(p).instance_->Word(f->word));
+    if (!ValidParameter(id)) return false;
+    const int i = static_cast<int>(id);
+    *value = PlainValue(i, ClapPlugin::Of(p).instance_->ParameterValue(i));
     return true;
   }
   static bool ValueToText(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t size) {
-    const FormatParameter* f = FormatParameterOfWord(static_cast<int>(id));
-    return f != nullptr && TextOfValue(f->word, value, text, size);
+    if (!ValidParameter(id) || size == 0) return false;
+    const int i = static_cast<int>(id);
+    const std::optional<int32_t> v = ValueOfPlain(i, value);
+    if (!v) return false;
+    const std::string shown = ValueAsText(i, *v);
+    if (shown.size() >= size) return false;
+    std::memcpy(text, shown.c_str(), shown.size() + 1);
+    return true;
   }
   static bool TextToValue(const clap_plugin_t*, clap_id id, const char* text, double* value) {
-    const FormatParameter* f = FormatParameterOfWord(static_cast<int>(id));
-    if (f == nullptr) return false;
-    const std::optional<double> v = ValueOfText(f->word, text);
-    if (v) *value = *v;
+    if (!ValidParameter(id) || text == nullptr) return false;
+    const int i = static_cast<int>(id);
+    const std::optional<int32_t> v = ValueOfText(i, text);
+    if (v) *value = PlainValue(i, *v);
     return v.has_value();
   }
   static void Flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t*) {
     ClapPlugin& plugin = ClapPlugin::Of(p);
-    const uint32_t count = in->size(in);
+    const uint32_t count = in != nullptr ? in->size(in) : 0;
     for (uint32_t i = 0; i < count; ++i) plugin.TakeEvent(in->get(in, i));
+    if (plugin.active_) plugin.FollowLatency();
   }
 
   static bool Save(const clap_plugin_t* p, const clap_ostream_t* stream) {
-    char text[8192];
+    char text[kStateBytes];
     const size_t length = ClapPlugin::Of(p).instance_->SaveText(text);
     for (size_t done = 0; done < length;) {
       const int64_t n = stream->write(stream, text + done, length - done);
@@ -95,9 +109,9 @@ struct ClapExtensions {
     }
     return length > 0;
   }
-  // A state longer than any the plug-in writes is not its own, and is refused.
   static bool Load(const clap_plugin_t* p, const clap_istream_t* stream) {
-    uint8_t text[16384];
+    ClapPlugin& plugin = ClapPlugin::Of(p);
+    uint8_t text[kStateBytes];
     size_t length = 0;
     for (;;) {
       if (length == sizeof text) return false;
@@ -107,7 +121,14 @@ struct ClapExtensions {
       length += static_cast<size_t>(n);
     }
     PresetStatus status;
-    return ClapPlugin::Of(p).instance_->RestoreText({text, length}, status);
+    // Active, the audio thread takes it at its next process call.
+    if (plugin.active_) {
+      AssignmentRecord record;
+      return plugin.handOff_.Offer({text, length}, *plugin.instance_, record, status);
+    }
+    if (!plugin.instance_->RestoreText({text, length}, status)) return false;
+    if (plugin.instance_->TakeChangedWords() != 0) plugin.ValuesChanged();
+    return true;
   }
 
   static uint32_t Latency(const clap_plugin_t* p) { return ClapPlugin::Of(p).instance_->LatencyFrames(); }
@@ -125,8 +146,9 @@ ClapPlugin::ClapPlugin(const clap_host_t* host)
 
 bool ClapPlugin::Init(const clap_plugin_t* p) {
   ClapPlugin& plugin = Of(p);
-  plugin.instance_.reset(new (std::nothrow) FormatInstance(kFirstRate));
+  plugin.instance_.reset(new (std::nothrow) Instance(kFirstRate));
   if (plugin.instance_ == nullptr) return false;
+  plugin.rate_ = kFirstRate;
   plugin.announcedLatency_ = plugin.instance_->LatencyFrames();
   return true;
 }
@@ -135,16 +157,21 @@ void ClapPlugin::Destroy(const clap_plugin_t* p) { delete &Of(p); }
 
 bool ClapPlugin::Activate(const clap_plugin_t* p, double rate, uint32_t, uint32_t) {
   ClapPlugin& plugin = Of(p);
-  if (!FormatInstance::RateSupported(rate)) return false;
+  if (!RateSupported(rate)) return false;
   const uint32_t hz = static_cast<uint32_t>(std::lround(rate));
-  if (hz != plugin.instance_->Rate()) {
-    std::unique_ptr<FormatInstance> fresh(new (std::nothrow) FormatInstance(hz));
+  if (hz != plugin.rate_) {
+    std::unique_ptr<Instance> fresh(new (std::nothrow) Instance(hz));
     if (fresh == nullptr) return false;
-    char text[8192];
+    char text[kStateBytes];
     const size_t length = plugin.instance_->SaveText(text);
     PresetStatus status;
     if (length == 0 || !fresh->RestoreText({reinterpret_cast<const uint8_t*>(text), length}, status)) return false;
+    fresh->TakeChangedWords();
+    for (int i = 0; i < kHostParameterCount; ++i)
+      if (HostParameterAt(i).kind == HostParameterKind::Dither)
+        fresh->SetParameter(i, plugin.instance_->ParameterValue(i));
     plugin.instance_ = std::move(fresh);
+    plugin.rate_ = hz;
   }
   plugin.instance_->Activate();
   plugin.active_ = true;
@@ -163,21 +190,27 @@ void ClapPlugin::Deactivate(const clap_plugin_t* p) { Of(p).active_ = false; }
 
 void ClapPlugin::Reset(const clap_plugin_t* p) { Of(p).instance_->Activate(); }
 
-void ClapPlugin::SetWord(int p, int32_t v) {
-  const bool qualityChanges = p == hq && v != instance_->Word(hq);
-  instance_->SetWord(p, v);
-  // Inactive, the next activation tells the host.
-  if (qualityChanges && active_ && instance_->LatencyFrames() != announcedLatency_ &&
-      !restartAsked_.exchange(true, std::memory_order_relaxed))
-    host_->request_restart(host_);
-}
-
 void ClapPlugin::TakeEvent(const clap_event_header_t* event) {
   if (event->space_id != CLAP_CORE_EVENT_SPACE_ID || event->type != CLAP_EVENT_PARAM_VALUE) return;
   const auto* change = reinterpret_cast<const clap_event_param_value_t*>(event);
-  const FormatParameter* f = FormatParameterOfWord(static_cast<int>(change->param_id));
-  if (f == nullptr) return;
-  if (const std::optional<int32_t> v = WordOfValue(f->word, change->value)) SetWord(f->word, *v);
+  if (!ValidParameter(change->param_id)) return;
+  const int i = static_cast<int>(change->param_id);
+  if (const std::optional<int32_t> v = ValueOfPlain(i, change->value)) instance_->SetParameter(i, *v);
+}
+
+void ClapPlugin::ValuesChanged() {
+  const auto* params = static_cast<const clap_host_params_t*>(host_->get_extension(host_, CLAP_EXT_PARAMS));
+  if (params != nullptr) params->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
+}
+
+void ClapPlugin::OnMainThread(const clap_plugin_t* p) {
+  ClapPlugin& plugin = Of(p);
+  if (plugin.stateTaken_.exchange(false, std::memory_order_acq_rel)) plugin.ValuesChanged();
+}
+
+void ClapPlugin::FollowLatency() {
+  if (instance_->LatencyFrames() != announcedLatency_ && !restartAsked_.exchange(true, std::memory_order_relaxed))
+    host_->request_restart(host_);
 }
 
 clap_process_status ClapPlugin::Process(const clap_plugin_t* p, const clap_process_t* process) {
@@ -187,6 +220,10 @@ clap_process_status ClapPlugin::Process(const clap_plugin_t* p, const clap_proce
   const bool audio = process->audio_inputs_count >= 1 && process->audio_outputs_count >= 1 &&
                      process->audio_inputs[0].channel_count >= 2 && process->audio_outputs[0].channel_count >= 2 &&
                      process->audio_inputs[0].data32 != nullptr && process->audio_outputs[0].data32 != nullptr;
+  if (plugin.handOff_.SetInto(*plugin.instance_)) {
+    plugin.stateTaken_.store(true, std::memory_order_release);
+    plugin.host_->request_callback(plugin.host_);
+  }
   const uint32_t frames = process->frames_count;
   // The frames before each event, then the event; the frames after the last.
   uint32_t done = 0;
@@ -201,6 +238,7 @@ clap_process_status ClapPlugin::Process(const clap_plugin_t* p, const clap_proce
     done = until;
     if (event != nullptr) plugin.TakeEvent(event);
   }
+  plugin.FollowLatency();
   return audio ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
 }
 

@@ -1,11 +1,14 @@
-// One CLAP plug-in instance over FormatInstance: stereo in and out, every
-// word with an LV2 port as a parameter (bypass as CLAP's bypass), the
+// One CLAP plug-in instance over instance/Instance: stereo in and out, the
+// host parameters (instance/HostParameters.h) with their plain values as
+// CLAP values and their index as id, bypass flagged as CLAP's bypass, the
 // state as preset text, and the latency of high quality.
 //
 // Parameter events are taken at their frame: a block is processed in
 // pieces between them. Latency may change only while the plug-in is not
-// active, so a high-quality change while processing asks the host to
-// restart the plug-in, and the next activation tells it the new latency.
+// active, so when high quality switches while processing the plug-in asks
+// the host to restart it, and the next activation tells it the new latency.
+// A loaded state has the host read the parameters' values again; one
+// loaded while active reaches the instance at the next process call.
 //
 // Threads: as CLAP has them. Parameter values, texts, state and latency on
 // the main thread; process on the audio thread; flush on either, never
@@ -18,7 +21,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "formats/FormatInstance.h"
+#include "instance/Instance.h"
+#include "instance/StateHandOff.h"
 
 namespace kv {
 
@@ -42,23 +46,31 @@ class ClapPlugin {
   static void Reset(const clap_plugin_t* p);
   static clap_process_status Process(const clap_plugin_t* p, const clap_process_t* process);
   static const void* Extension(const clap_plugin_t* p, const char* id);
-  static void OnMainThread(const clap_plugin_t*) {}
+  static void OnMainThread(const clap_plugin_t* p);
 
   friend struct ClapExtensions;
 
-  // Takes one event's change; returns whether it was a parameter's.
+  // Takes a parameter event's value; other events are not for this plug-in.
   void TakeEvent(const clap_event_header_t* event);
-  void SetWord(int p, int32_t v);
+  // Has the host read the parameters' values again.
+  void ValuesChanged();
+  // After processing: asks for a restart when the latency is not the announced one.
+  void FollowLatency();
 
   clap_plugin_t clap_;
   const clap_host_t* host_;
   // Made for 48 kHz at first, so that parameters and state work before the
   // host names its rate; an activation at another rate takes a new one
   // with the same state.
-  std::unique_ptr<FormatInstance> instance_;
+  std::unique_ptr<Instance> instance_;
+  uint32_t rate_ = 0;
   bool active_ = false;
   uint32_t announcedLatency_ = 0;
   std::atomic<bool> restartAsked_{false};
+  // A state loaded while active, and whether the audio thread took one
+  // since the main thread last heard of it.
+  StateHandOff handOff_;
+  std::atomic<bool> stateTaken_{false};
 };
 
 }  // namespace kv

@@ -1,9 +1,10 @@
 // A small CLAP host that checks the built plug-in as a host would meet it:
 //   clap_test_host PLUGIN.clap REFERENCES
 // - the entry, the factory and one stereo effect;
-// - one parameter per LV2 control port of a word, in port order, named,
-//   ranged and defaulted as that port, bypass as CLAP's bypass switch, and
-//   every value of every word through its text and back;
+// - one parameter per LV2 control input, in port order, named, ranged and
+//   defaulted as the LV2 bundle describes that port (bypass as CLAP's
+//   bypass switch where LV2 has the inverted `enabled`), and every value of
+//   every parameter shown as the editor's text and read back from it;
 // - each format case processed in blocks of 480 frames, the later words
 //   sent as events at their frame (within a block), equal bit for bit to the LV2 plug-in's
 //   rendering in REFERENCES;
@@ -24,10 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "lv2/PortMapping.h"
-#include "lv2/PortTable.h"
+#include "instance/HostParameters.h"
 #include "params/ParamBlock.h"
-#include "params/ParamTable.h"
 #include "tests/formats/FormatCases.h"
 #include "tests/formats/HostChecks.h"
 #include "tests/formats/PluginLibrary.h"
@@ -43,15 +42,26 @@ constexpr uint32_t kBlock = 480;
 struct HostRecord {
   int restartRequests = 0;
   int latencyChanges = 0;
+  int callbackRequests = 0;
+  int valueRescans = 0;
 };
 
 const void* HostExtension(const clap_host_t* host, const char* id);
 void RequestRestart(const clap_host_t* host) { ++static_cast<HostRecord*>(host->host_data)->restartRequests; }
 void RequestNothing(const clap_host_t*) {}
+void RequestCallback(const clap_host_t* host) { ++static_cast<HostRecord*>(host->host_data)->callbackRequests; }
 void LatencyChanged(const clap_host_t* host) { ++static_cast<HostRecord*>(host->host_data)->latencyChanges; }
+void Rescan(const clap_host_t* host, clap_param_rescan_flags flags) {
+  if ((flags & CLAP_PARAM_RESCAN_VALUES) != 0) ++static_cast<HostRecord*>(host->host_data)->valueRescans;
+}
+void Clear(const clap_host_t*, clap_id, clap_param_clear_flags) {}
+void RequestFlush(const clap_host_t*) {}
 const clap_host_latency_t kHostLatency = {LatencyChanged};
+const clap_host_params_t kHostParams = {Rescan, Clear, RequestFlush};
 const void* HostExtension(const clap_host_t*, const char* id) {
-  return std::strcmp(id, CLAP_EXT_LATENCY) == 0 ? &kHostLatency : nullptr;
+  if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &kHostLatency;
+  if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &kHostParams;
+  return nullptr;
 }
 
 // A list of parameter events, in time order.
@@ -64,17 +74,20 @@ struct EventList {
   static const clap_event_header_t* Get(const clap_input_events_t* l, uint32_t i) {
     return &static_cast<const EventList*>(l->ctx)->events[i].header;
   }
-  void Add(uint32_t time, int p, double value) {
+  void Add(uint32_t time, int i, double value) {
     clap_event_param_value_t e{};
     e.header = {sizeof e, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-    e.param_id = static_cast<clap_id>(p);
+    e.param_id = static_cast<clap_id>(i);
     e.note_id = -1;
     e.port_index = e.channel = e.key = -1;
     e.value = value;
     events.push_back(e);
   }
   void AddWords(uint32_t time, const char* words) {
-    for (const auto& [p, v] : CaseWords(words)) Add(time, p, p == bypass ? v : PortValueOfWord(p, v));
+    for (const auto& [p, v] : CaseWords(words)) {
+      const int i = HostParameterOfWord(p);
+      Add(time, i, PlainValue(i, v));
+    }
   }
 };
 
@@ -130,9 +143,9 @@ class Host {
       CHECK(plugin->process(plugin, &p) == CLAP_PROCESS_CONTINUE);
     }
   }
-  double Value(int p) {
+  double Value(int i) {
     double v = -1;
-    CHECK(params->get_value(plugin, static_cast<clap_id>(p), &v));
+    CHECK(params->get_value(plugin, static_cast<clap_id>(i), &v));
     return v;
   }
   std::string Save() {
@@ -170,8 +183,8 @@ class Host {
   bool ready = false;
 
  private:
-  clap_host_t host_{CLAP_VERSION_INIT, nullptr,        "kv test host", "Karvelo",     "", "1",
-                    HostExtension,     RequestRestart, RequestNothing, RequestNothing};
+  clap_host_t host_{CLAP_VERSION_INIT, nullptr,        "kv test host", "Karvelo",      "", "1",
+                    HostExtension,     RequestRestart, RequestNothing, RequestCallback};
 };
 
 void CheckPorts(Host& host) {
@@ -186,45 +199,44 @@ void CheckPorts(Host& host) {
   }
 }
 
-void CheckParameters(Host& host) {
-  uint32_t index = 0;
-  for (int k = 0; k < kPortCount; ++k) {
-    const PortInfo& port = PortAt(k);
-    if (port.role != PortRole::Word && port.role != PortRole::Enabled) continue;
-    const int p = port.word;
+void CheckParameters(Host& host, const std::vector<Lv2Control>& lv2) {
+  if (!CHECK(lv2.size() == kHostParameterCount) || !CHECK(host.params->count(host.plugin) == lv2.size())) return;
+  for (uint32_t i = 0; i < lv2.size(); ++i) {
     clap_param_info_t info{};
-    if (!CHECK(host.params->get_info(host.plugin, index++, &info)) || !CHECK(info.id == static_cast<clap_id>(p)))
-      continue;
-    const ParamInfo& row = Info(p);
-    if (p == bypass) {
+    if (!CHECK(host.params->get_info(host.plugin, i, &info)) || !CHECK(info.id == i)) continue;
+    const Lv2Control& port = lv2[i];
+    const auto f = [](double x) { return static_cast<float>(x); };
+    if (HostParameterAt(static_cast<int>(i)).kind == HostParameterKind::Bypass) {
       CHECK((info.flags & CLAP_PARAM_IS_BYPASS) != 0);
+      CHECK(port.name == "Enabled" && port.defaultValue == 1.0f);
       CHECK(info.min_value == 0 && info.max_value == 1 && info.default_value == 0);
     } else {
-      CHECK(std::strcmp(info.name, port.name) == 0);
-      const double a = PortValueOfWord(p, row.minimum), b = PortValueOfWord(p, row.maximum);
-      CHECK(info.min_value == std::min(a, b) && info.max_value == std::max(a, b));
-      CHECK(info.default_value == PortValueOfWord(p, row.defaultValue));
+      if (!CHECK(port.name == info.name)) std::printf("  %s, LV2 %s\n", info.name, port.name.c_str());
+      CHECK(f(info.min_value) == port.minimum && f(info.max_value) == port.maximum);
+      CHECK(f(info.default_value) == port.defaultValue);
+      CHECK((info.flags & CLAP_PARAM_IS_BYPASS) == 0);
     }
     CHECK((info.flags & CLAP_PARAM_IS_AUTOMATABLE) != 0);
-    CHECK(host.Value(p) == info.default_value);
+    CHECK(host.Value(static_cast<int>(i)) == info.default_value);
     // Every value shows the editor's text, and the text names the value again.
+    const int p = static_cast<int>(i);
     int textFaults = 0;
-    for (int32_t v = row.minimum; v <= row.maximum; ++v) {
-      const double value = p == bypass ? v : PortValueOfWord(p, v);
+    for (int32_t step = 0; step <= StepCount(p); ++step) {
+      const int32_t v = ValueAtStep(p, step);
+      const double value = PlainValue(p, v);
       char text[CLAP_NAME_SIZE] = {};
       double back = -1;
-      if (!host.params->value_to_text(host.plugin, info.id, value, text, sizeof text) || ValueToText(p, v) != text ||
-          !host.params->text_to_value(host.plugin, info.id, text, &back) || back != value)
+      if (!host.params->value_to_text(host.plugin, i, value, text, sizeof text) || ValueAsText(p, v) != text ||
+          !host.params->text_to_value(host.plugin, i, text, &back) || back != value)
         ++textFaults;
     }
     if (!CHECK(textFaults == 0))
-      std::printf("  %d values of %s show another text or read back otherwise\n", textFaults, row.name);
+      std::printf("  %d values of %s show another text or read back otherwise\n", textFaults, info.name);
     double ignored = 0;
-    CHECK(!host.params->text_to_value(host.plugin, info.id, "no such value", &ignored));
+    CHECK(!host.params->text_to_value(host.plugin, i, "no such value", &ignored));
   }
-  CHECK(host.params->count(host.plugin) == index);
   clap_param_info_t past{};
-  CHECK(!host.params->get_info(host.plugin, index, &past));
+  CHECK(!host.params->get_info(host.plugin, static_cast<uint32_t>(lv2.size()), &past));
 }
 
 void CheckCase(const clap_plugin_factory_t* factory, const FormatCase& c, const StereoSignal& input,
@@ -244,7 +256,7 @@ void CheckCase(const clap_plugin_factory_t* factory, const FormatCase& c, const 
   if (!CHECK(at < 0))
     std::printf("  %s: first differs at frame %ld: %.9g %.9g, LV2 %.9g %.9g\n", c.name, at, out.left[at], out.right[at],
                 expected.left[at], expected.right[at]);
-  const bool hqOn = host.Value(hq) == 1.0;
+  const bool hqOn = host.Value(HostParameterOfWord(hq)) == 1.0;
   CHECK(host.latency->get(host.plugin) == (hqOn ? 67u : 0u));
   const bool qualityChanged = std::string(c.laterWords).find("hq=") != std::string::npos;
   if (!CHECK(host.record.restartRequests == (qualityChanged ? 1 : 0)))
@@ -266,8 +278,8 @@ void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input)
   const std::string saved = a.Save();
   CHECK(saved.rfind("KARVELO EQUALIZER PRESET", 0) == 0);
   CHECK(b.Load(saved));
-  for (int p = 0; p < kParamCount; ++p)
-    if (p != graphRange && p != abSelect) CHECK(a.Value(p) == b.Value(p));
+  CHECK(b.record.valueRescans == 1);
+  for (int i = 0; i < kHostParameterCount; ++i) CHECK(a.Value(i) == b.Value(i));
   CHECK(b.Save() == saved);
   CHECK(b.latency->get(b.plugin) == 67u);
   // Both sound the same.
@@ -283,6 +295,22 @@ void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input)
   CHECK(!a.Load("hello"));
   CHECK(!a.Load(std::string(100000, 'x')));
   CHECK(a.Save() == saved);
+
+  // Loaded while processing, the state waits for the next process call,
+  // and the host hears of the new values on its main thread after it.
+  Host c(factory);
+  if (!c.ready || !CHECK(c.Activate())) return;
+  StereoSignal outC, shortInput{{input.left.begin(), input.left.begin() + kBlock},
+                                {input.right.begin(), input.right.begin() + kBlock}};
+  c.Process(shortInput, outC, none);
+  CHECK(c.Load(saved));
+  CHECK(c.Value(HostParameterOfWord(b3Gain)) == PlainValue(HostParameterOfWord(b3Gain), 72));
+  c.Process(shortInput, outC, none);
+  CHECK(c.record.callbackRequests == 1);
+  c.plugin->on_main_thread(c.plugin);
+  CHECK(c.record.valueRescans == 1);
+  for (int i = 0; i < kHostParameterCount; ++i) CHECK(a.Value(i) == c.Value(i));
+  CHECK(c.Save() == saved);
 }
 
 }  // namespace
@@ -307,7 +335,7 @@ int main(int argc, char** argv) {
       Host host(factory);
       if (host.ready) {
         CheckPorts(host);
-        CheckParameters(host);
+        CheckParameters(host, ReadPorts(PortsPath(argv[2])));
       }
     }
     StereoSignal input;

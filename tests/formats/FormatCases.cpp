@@ -62,6 +62,22 @@ StereoSignal CaseSignal() {
 
 std::string InputPath(const std::string& folder) { return folder + "/input.f32"; }
 
+std::string PortsPath(const std::string& folder) { return folder + "/ports.txt"; }
+
+std::vector<Lv2Control> ReadPorts(const std::string& path) {
+  std::vector<Lv2Control> ports;
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return ports;
+  Lv2Control c;
+  char name[256];
+  while (std::fscanf(f, "%u %g %g %g %255[^\n]", &c.index, &c.minimum, &c.maximum, &c.defaultValue, name) == 5) {
+    c.name = name;
+    ports.push_back(c);
+  }
+  std::fclose(f);
+  return ports;
+}
+
 std::string ReferencePath(const std::string& folder, const FormatCase& c) { return folder + "/" + c.name + ".f32"; }
 
 bool WriteRendering(const std::string& path, const StereoSignal& s) {

@@ -37,9 +37,19 @@ struct StereoSignal {
 // from the references' folder: another system's sine may differ in a bit.
 StereoSignal CaseSignal();
 
-// The files in a references' folder, left then right: the input signal,
-// and the LV2 plug-in's rendering of each case.
+// The files in a references' folder: the input signal and the LV2
+// plug-in's rendering of each case (left then right), and the LV2
+// plug-in's control inputs.
 std::string InputPath(const std::string& folder);
+std::string PortsPath(const std::string& folder);
+
+// A control input as the LV2 bundle describes it.
+struct Lv2Control {
+  unsigned index = 0;
+  float minimum = 0, maximum = 0, defaultValue = 0;
+  std::string name;
+};
+std::vector<Lv2Control> ReadPorts(const std::string& path);
 std::string ReferencePath(const std::string& folder, const FormatCase& c);
 bool WriteRendering(const std::string& path, const StereoSignal& s);
 bool ReadRendering(const std::string& path, StereoSignal& s);

@@ -1,0 +1,106 @@
+// One VST3 plug-in instance over instance/Instance, as one object that is
+// the component, its audio processor and its edit controller at once (a
+// single-component effect: get_controller_class_id names none, and hosts
+// ask the component for the controller). Stereo in and out; the host
+// parameters (instance/HostParameters.h) with their index as id, each
+// step of the editor's one step of the normalised value, plain values as
+// the LV2 ports carry them, the editor's texts both ways, bypass flagged as
+// VST3's bypass; the state as preset text; latency 67 with high quality.
+//
+// The controller keeps the normalised values the host set or the state
+// gave, as VST3 controllers do; the processor takes the host's changes at
+// their frame from the process call's parameter queues. When high quality
+// changes on the controller, or a loaded state changes it, the host is told
+// to fetch the latency again (it restarts the processing to do so).
+//
+// Threads: process on the audio thread, with no allocation, lock or wait;
+// everything else on the host's main thread.
+#pragma once
+
+#include <travesty/audio_processor.h>
+#include <travesty/base.h>
+#include <travesty/component.h>
+#include <travesty/edit_controller.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "instance/HostParameters.h"
+#include "instance/Instance.h"
+
+namespace kv {
+
+class Vst3Plugin {
+ public:
+  static const v3_tuid kClassId;
+
+  // The new object, holding one reference, as the interface `iid`; null
+  // when it has none such or memory ran out.
+  static v3_result Create(const v3_tuid iid, void** object);
+
+ private:
+  // Each interface the object offers: its table and the way back.
+  template <class Table>
+  struct Facet {
+    const Table* table;
+    Vst3Plugin* owner;
+  };
+  template <class Table>
+  static Vst3Plugin& Of(void* self) {
+    return *static_cast<Facet<Table>*>(self)->owner;
+  }
+
+  Vst3Plugin();
+  v3_result Query(const v3_tuid iid, void** object);
+  uint32_t Ref() { return ++references_; }
+  uint32_t Unref();
+
+  // funknown, the same for every facet.
+  template <class Table>
+  static v3_result V3_API QueryInterface(void* self, const v3_tuid iid, void** object) {
+    return Of<Table>(self).Query(iid, object);
+  }
+  template <class Table>
+  static uint32_t V3_API AddRef(void* self) {
+    return Of<Table>(self).Ref();
+  }
+  template <class Table>
+  static uint32_t V3_API Release(void* self) {
+    return Of<Table>(self).Unref();
+  }
+
+  friend struct Vst3Tables;
+
+  // The controller's side.
+  double Normalised(int i) const;
+  void ControllerFollowsInstance();
+  void TellHost(int32_t flags);
+  uint32_t RequestedLatency() const;
+
+  // The processor's side: this process call's parameter changes by frame.
+  void TakeChanges(v3_param_changes** changes);
+  bool Rebuild(uint32_t rate);
+
+  std::atomic<uint32_t> references_{1};
+  Facet<v3_component_cpp> component_;
+  Facet<v3_audio_processor_cpp> processor_;
+  Facet<v3_edit_controller_cpp> controller_;
+
+  std::unique_ptr<Instance> instance_;
+  uint32_t rate_ = 0;
+  v3_component_handler** handler_ = nullptr;
+  // The controller's values, normalised.
+  double controllerValue_[kHostParameterCount];
+
+  struct Change {
+    int32_t frame;
+    int parameter;
+    int32_t value;
+  };
+  static constexpr int kMostChanges = 1024;  // in one process call; more are dropped
+  Change changes_[kMostChanges];
+  int changeCount_ = 0;
+};
+
+}  // namespace kv
