@@ -18,3 +18,5 @@ function(kv_format_plugin_links target)
     target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
   endif()
 endfunction()
+
+set(KV_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins CACHE INTERNAL "where the VST3 and CLAP plug-ins are built")

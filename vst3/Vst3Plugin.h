@@ -28,6 +28,8 @@
 
 #include "instance/HostParameters.h"
 #include "instance/Instance.h"
+#include "instance/StateHandOff.h"
+#include "settings/SettingsChunk.h"
 
 namespace kv {
 
@@ -72,23 +74,29 @@ class Vst3Plugin {
 
   friend struct Vst3Tables;
 
-  // The controller's side.
-  double Normalised(int i) const;
-  void ControllerFollowsInstance();
+  // The controller's side: its values from a state's settings, and the host told.
+  void ControllerFollows(const AssignmentRecord& record);
   void TellHost(int32_t flags);
+  // The latency of the quality the controller holds.
   uint32_t RequestedLatency() const;
 
-  // The processor's side: this process call's parameter changes by frame.
-  void TakeChanges(v3_param_changes** changes);
+  // The processor's side: a new instance at another rate, with the state;
+  // the process call; its parameter changes in frame order.
   bool Rebuild(uint32_t rate);
+  v3_result Process(v3_process_data& data);
+  void TakeChanges(v3_param_changes** changes);
 
   std::atomic<uint32_t> references_{1};
   Facet<v3_component_cpp> component_;
   Facet<v3_audio_processor_cpp> processor_;
   Facet<v3_edit_controller_cpp> controller_;
 
+  // Made for 48 kHz at first, so that parameters and state work before the
+  // host names its rate.
   std::unique_ptr<Instance> instance_;
   uint32_t rate_ = 0;
+  bool active_ = false;
+  StateHandOff handOff_;  // a state set while active
   v3_component_handler** handler_ = nullptr;
   // The controller's values, normalised.
   double controllerValue_[kHostParameterCount];

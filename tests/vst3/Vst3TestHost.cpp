@@ -1,0 +1,449 @@
+// A small VST3 host that checks the built plug-in as a host would meet it:
+//   vst3_test_host PLUGIN REFERENCES
+// PLUGIN is the library inside the bundle's Contents folder.
+// - the module's entry calls, the factory and its one effect class, which
+//   is its own edit controller, with one stereo bus each way;
+// - one parameter per LV2 control input, in port order, named, ranged and
+//   defaulted as the LV2 bundle describes that port (bypass flagged as
+//   VST3's bypass where LV2 has the inverted `enabled`), a step per value,
+//   and every value shown as the editor's text and read back from it;
+// - each format case processed in blocks of 480 frames, the later words
+//   sent as parameter changes at their frame, equal bit for bit to the LV2
+//   plug-in's rendering in REFERENCES;
+// - the state saved, set into a new instance and its controller and saved
+//   again unchanged, a damaged state refused with nothing changed, a state
+//   set while processing taken at the next process call;
+// - latency 67 with high quality on, 0 off, and the host told when it
+//   changes.
+#include <travesty/audio_processor.h>
+#include <travesty/base.h>
+#include <travesty/bstream.h>
+#include <travesty/component.h>
+#include <travesty/edit_controller.h>
+#include <travesty/factory.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "instance/HostParameters.h"
+#include "params/ParamBlock.h"
+#include "tests/formats/FormatCases.h"
+#include "tests/formats/HostChecks.h"
+#include "tests/formats/PluginLibrary.h"
+
+namespace kv::test {
+namespace {
+
+constexpr int32_t kBlock = 480;
+
+std::string Narrow(const int16_t* text) {
+  std::string s;
+  for (; *text != 0; ++text) s += static_cast<char>(*text);
+  return s;
+}
+
+// The host's objects: each starts with its table, as the interfaces have it.
+v3_result V3_API NoInterface(void*, const v3_tuid, void** object) {
+  *object = nullptr;
+  return V3_NO_INTERFACE;
+}
+uint32_t V3_API One(void*) { return 1; }
+
+// A memory stream that moves few bytes at a time, as streams may.
+struct Stream {
+  struct Table : v3_funknown {
+    v3_bstream stream;
+  };
+  static v3_result V3_API Read(void* self, void* buffer, int32_t size, int32_t* done) {
+    Stream& s = *static_cast<Stream*>(self);
+    const size_t n = std::min<size_t>({static_cast<size_t>(size), s.bytes.size() - s.at, 77});
+    std::memcpy(buffer, s.bytes.data() + s.at, n);
+    s.at += n;
+    *done = static_cast<int32_t>(n);
+    return V3_OK;
+  }
+  static v3_result V3_API Write(void* self, void* buffer, int32_t size, int32_t* done) {
+    Stream& s = *static_cast<Stream*>(self);
+    const int32_t n = std::min(size, 100);
+    s.bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(n));
+    *done = n;
+    return V3_OK;
+  }
+  static v3_result V3_API Seek(void*, int64_t, int32_t, int64_t*) { return V3_NOT_IMPLEMENTED; }
+  static v3_result V3_API Tell(void* self, int64_t* at) {
+    *at = static_cast<int64_t>(static_cast<Stream*>(self)->at);
+    return V3_OK;
+  }
+  static constexpr Table kTable = {{NoInterface, One, One}, {Read, Write, Seek, Tell}};
+
+  const Table* table = &kTable;
+  std::string bytes;
+  size_t at = 0;
+  v3_bstream** Interface() {
+    at = 0;
+    return reinterpret_cast<v3_bstream**>(this);
+  }
+};
+
+// What the plug-in told the host.
+struct Handler {
+  struct Table : v3_funknown {
+    v3_component_handler handler;
+  };
+  static v3_result V3_API Edit(void*, v3_param_id) { return V3_OK; }
+  static v3_result V3_API Perform(void*, v3_param_id, double) { return V3_OK; }
+  static v3_result V3_API Restart(void* self, int32_t flags) {
+    static_cast<Handler*>(self)->restarts.push_back(flags);
+    return V3_OK;
+  }
+  static constexpr Table kTable = {{NoInterface, One, One}, {Edit, Perform, Edit, Restart}};
+
+  const Table* table = &kTable;
+  std::vector<int32_t> restarts;
+  bool Told(int32_t flag) const {
+    return std::any_of(restarts.begin(), restarts.end(), [flag](int32_t f) { return (f & flag) != 0; });
+  }
+};
+
+// One parameter's points in a block.
+struct Queue {
+  struct Table : v3_funknown {
+    v3_param_value_queue queue;
+  };
+  static v3_param_id V3_API Id(void* self) { return static_cast<Queue*>(self)->id; }
+  static int32_t V3_API Count(void* self) { return static_cast<int32_t>(static_cast<Queue*>(self)->points.size()); }
+  static v3_result V3_API Point(void* self, int32_t i, int32_t* frame, double* value) {
+    const auto& p = static_cast<Queue*>(self)->points[static_cast<size_t>(i)];
+    *frame = p.first;
+    *value = p.second;
+    return V3_OK;
+  }
+  static v3_result V3_API Add(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
+  static constexpr Table kTable = {{NoInterface, One, One}, {Id, Count, Point, Add}};
+
+  const Table* table = &kTable;
+  v3_param_id id = 0;
+  std::vector<std::pair<int32_t, double>> points;
+};
+
+struct Changes {
+  struct Table : v3_funknown {
+    v3_param_changes changes;
+  };
+  static int32_t V3_API Count(void* self) { return static_cast<int32_t>(static_cast<Changes*>(self)->queues.size()); }
+  static v3_param_value_queue** V3_API Data(void* self, int32_t i) {
+    return reinterpret_cast<v3_param_value_queue**>(&static_cast<Changes*>(self)->queues[static_cast<size_t>(i)]);
+  }
+  static v3_param_value_queue** V3_API AddData(void*, v3_param_id*, int32_t*) { return nullptr; }
+  static constexpr Table kTable = {{NoInterface, One, One}, {Count, Data, AddData}};
+
+  const Table* table = &kTable;
+  std::vector<Queue> queues;
+  void Add(int i, int32_t frame, double normalised) {
+    for (Queue& q : queues)
+      if (q.id == static_cast<v3_param_id>(i)) {
+        q.points.emplace_back(frame, normalised);
+        return;
+      }
+    queues.push_back({});
+    queues.back().id = static_cast<v3_param_id>(i);
+    queues.back().points.emplace_back(frame, normalised);
+  }
+};
+
+double Normalised(int i, int32_t v) { return StepCount(i) == 0 ? 0.0 : double(StepOfValue(i, v)) / StepCount(i); }
+
+class Host {
+ public:
+  explicit Host(v3_plugin_factory** factory, const v3_tuid classId) {
+    void* object = nullptr;
+    if (!CHECK(v3_cpp_obj(factory)->create_instance(factory, classId, v3_component_iid, &object) == V3_OK)) return;
+    component = static_cast<v3_component**>(object);
+    CHECK(v3_cpp_obj_initialize(component, nullptr) == V3_OK);
+    v3_tuid controllerClass;
+    CHECK(v3_cpp_obj(component)->get_controller_class_id(component, controllerClass) != V3_OK);
+    ready = CHECK(v3_cpp_obj_query_interface(component, v3_audio_processor_iid, &processor) == V3_OK) &&
+            CHECK(v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller) == V3_OK);
+    if (!ready) return;
+    CHECK(
+        v3_cpp_obj(controller)->set_component_handler(controller, reinterpret_cast<v3_component_handler**>(&handler)) ==
+        V3_OK);
+  }
+  ~Host() {
+    if (controller != nullptr) {
+      v3_cpp_obj(controller)->set_component_handler(controller, nullptr);
+      v3_cpp_obj_unref(controller);
+    }
+    if (processor != nullptr) v3_cpp_obj_unref(processor);
+    if (component != nullptr) {
+      v3_cpp_obj_terminate(component);
+      CHECK(v3_cpp_obj_unref(component) == 0);
+    }
+  }
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  bool Activate() {
+    v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, kBlock, static_cast<double>(kCaseRate)};
+    v3_speaker_arrangement stereo = V3_SPEAKER_L | V3_SPEAKER_R, in = stereo, out = stereo;
+    return CHECK(v3_cpp_obj(processor)->set_bus_arrangements(processor, &in, 1, &out, 1) == V3_OK) &&
+           CHECK(v3_cpp_obj(processor)->setup_processing(processor, &setup) == V3_OK) &&
+           CHECK(v3_cpp_obj(component)->set_active(component, 1) == V3_OK) &&
+           CHECK(v3_cpp_obj(processor)->set_processing(processor, 1) == V3_OK);
+  }
+  void Deactivate() {
+    v3_cpp_obj(processor)->set_processing(processor, 0);
+    v3_cpp_obj(component)->set_active(component, 0);
+  }
+  // Words for the controller at once, and for the processor at `frame`.
+  void SetWords(const char* words, int32_t frame, std::vector<std::pair<int32_t, std::pair<int, double>>>& due) {
+    for (const auto& [p, v] : CaseWords(words)) {
+      const int i = HostParameterOfWord(p);
+      v3_cpp_obj(controller)->set_parameter_normalised(controller, static_cast<v3_param_id>(i), Normalised(i, v));
+      due.push_back({frame, {i, Normalised(i, v)}});
+    }
+  }
+  void Process(const StereoSignal& in, StereoSignal& out,
+               const std::vector<std::pair<int32_t, std::pair<int, double>>>& due) {
+    out = in;
+    const int32_t frames = static_cast<int32_t>(in.left.size());
+    for (int32_t done = 0; done < frames; done += kBlock) {
+      const int32_t n = std::min(kBlock, frames - done);
+      Changes changes;
+      for (const auto& [frame, change] : due)
+        if (frame >= done && frame < done + n) changes.Add(change.first, frame - done, change.second);
+      float* inChannels[2] = {const_cast<float*>(in.left.data()) + done, const_cast<float*>(in.right.data()) + done};
+      float* outChannels[2] = {out.left.data() + done, out.right.data() + done};
+      v3_audio_bus_buffers input{}, output{};
+      input.num_channels = output.num_channels = 2;
+      input.channel_buffers_32 = inChannels;
+      output.channel_buffers_32 = outChannels;
+      v3_process_data data{};
+      data.process_mode = V3_REALTIME;
+      data.symbolic_sample_size = V3_SAMPLE_32;
+      data.nframes = n;
+      data.num_input_buses = data.num_output_buses = 1;
+      data.inputs = &input;
+      data.outputs = &output;
+      data.input_params = reinterpret_cast<v3_param_changes**>(&changes);
+      CHECK(v3_cpp_obj(processor)->process(processor, &data) == V3_OK);
+    }
+  }
+  double Value(int i) {
+    return v3_cpp_obj(controller)->get_parameter_normalised(controller, static_cast<v3_param_id>(i));
+  }
+  std::string Save() {
+    Stream s;
+    CHECK(v3_cpp_obj(component)->get_state(component, s.Interface()) == V3_OK);
+    return s.bytes;
+  }
+  // The state to the component and then its controller, as hosts do.
+  bool Load(const std::string& bytes) {
+    Stream s;
+    s.bytes = bytes;
+    if (v3_cpp_obj(component)->set_state(component, s.Interface()) != V3_OK) return false;
+    return v3_cpp_obj(controller)->set_component_state(controller, s.Interface()) == V3_OK;
+  }
+
+  Handler handler;
+  v3_component** component = nullptr;
+  v3_audio_processor** processor = nullptr;
+  v3_edit_controller** controller = nullptr;
+  bool ready = false;
+};
+
+void CheckBuses(Host& host) {
+  for (int32_t direction : {V3_INPUT, V3_OUTPUT}) {
+    CHECK(v3_cpp_obj(host.component)->get_bus_count(host.component, V3_AUDIO, direction) == 1);
+    CHECK(v3_cpp_obj(host.component)->get_bus_count(host.component, V3_EVENT, direction) == 0);
+    v3_bus_info info{};
+    if (CHECK(v3_cpp_obj(host.component)->get_bus_info(host.component, V3_AUDIO, direction, 0, &info) == V3_OK))
+      CHECK(info.channel_count == 2 && info.bus_type == V3_MAIN);
+    v3_speaker_arrangement arrangement = 0;
+    CHECK(v3_cpp_obj(host.processor)->get_bus_arrangement(host.processor, direction, 0, &arrangement) == V3_OK);
+    CHECK(arrangement == (V3_SPEAKER_L | V3_SPEAKER_R));
+  }
+  v3_speaker_arrangement mono = V3_SPEAKER_M;
+  CHECK(v3_cpp_obj(host.processor)->set_bus_arrangements(host.processor, &mono, 1, &mono, 1) != V3_OK);
+  CHECK(v3_cpp_obj(host.processor)->can_process_sample_size(host.processor, V3_SAMPLE_32) == V3_OK);
+  CHECK(v3_cpp_obj(host.processor)->can_process_sample_size(host.processor, V3_SAMPLE_64) != V3_OK);
+}
+
+void CheckParameters(Host& host, const std::vector<Lv2Control>& lv2) {
+  v3_edit_controller** c = host.controller;
+  if (!CHECK(lv2.size() == kHostParameterCount) ||
+      !CHECK(v3_cpp_obj(c)->get_parameter_count(c) == static_cast<int32_t>(lv2.size())))
+    return;
+  for (int i = 0; i < kHostParameterCount; ++i) {
+    v3_param_info info{};
+    if (!CHECK(v3_cpp_obj(c)->get_parameter_info(c, i, &info) == V3_OK) ||
+        !CHECK(info.param_id == static_cast<v3_param_id>(i)))
+      continue;
+    const v3_param_id id = info.param_id;
+    const Lv2Control& port = lv2[static_cast<size_t>(i)];
+    const auto plain = [&](double normalised) {
+      return static_cast<float>(v3_cpp_obj(c)->normalised_parameter_to_plain(c, id, normalised));
+    };
+    CHECK(info.step_count == StepCount(i));
+    CHECK((info.flags & V3_PARAM_CAN_AUTOMATE) != 0);
+    CHECK(host.Value(i) == info.default_normalised_value);
+    const std::string title = Narrow(info.title);
+    if (HostParameterAt(i).kind == HostParameterKind::Bypass) {
+      CHECK((info.flags & V3_PARAM_IS_BYPASS) != 0);
+      CHECK(port.name == "Enabled" && port.defaultValue == 1.0f);
+      CHECK(plain(0.0) == 0.0f && plain(1.0) == 1.0f && info.default_normalised_value == 0.0);
+    } else {
+      if (!CHECK(title == port.name)) std::printf("  %s, LV2 %s\n", title.c_str(), port.name.c_str());
+      CHECK((info.flags & V3_PARAM_IS_BYPASS) == 0);
+      CHECK(std::min(plain(0.0), plain(1.0)) == port.minimum && std::max(plain(0.0), plain(1.0)) == port.maximum);
+      CHECK(plain(info.default_normalised_value) == port.defaultValue);
+    }
+    CHECK(Narrow(info.units) == UnitText(HostParameterAt(i).unit));
+    // Every step shows the editor's text, the text names the step again,
+    // and its plain value leads back to it.
+    int faults = 0;
+    for (int32_t step = 0; step <= StepCount(i); ++step) {
+      const int32_t v = ValueAtStep(i, step);
+      const double normalised = Normalised(i, v);
+      v3_str_128 text{};
+      double back = -1;
+      if (v3_cpp_obj(c)->get_parameter_string_for_value(c, id, normalised, text) != V3_OK ||
+          Narrow(text) != ValueAsText(i, v) ||
+          v3_cpp_obj(c)->get_parameter_value_for_string(c, id, text, &back) != V3_OK || back != normalised ||
+          v3_cpp_obj(c)->plain_parameter_to_normalised(c, id, PlainValue(i, v)) != normalised ||
+          v3_cpp_obj(c)->normalised_parameter_to_plain(c, id, normalised) != PlainValue(i, v))
+        ++faults;
+    }
+    if (!CHECK(faults == 0))
+      std::printf("  %d steps of %s show another text or lead elsewhere\n", faults, title.c_str());
+    v3_str_128 nonsense{};
+    for (int k = 0; k < 5; ++k) nonsense[k] = static_cast<int16_t>("junk!"[k]);
+    double ignored = 0;
+    CHECK(v3_cpp_obj(c)->get_parameter_value_for_string(c, id, nonsense, &ignored) != V3_OK);
+  }
+  v3_param_info past{};
+  CHECK(v3_cpp_obj(c)->get_parameter_info(c, kHostParameterCount, &past) != V3_OK);
+}
+
+void CheckCase(v3_plugin_factory** factory, const v3_tuid classId, const FormatCase& c, const StereoSignal& input,
+               const std::string& references) {
+  Host host(factory, classId);
+  if (!host.ready) return;
+  std::vector<std::pair<int32_t, std::pair<int, double>>> due;
+  host.SetWords(c.words, 0, due);
+  const uint32_t latencyBefore = v3_cpp_obj(host.processor)->get_latency_samples(host.processor);
+  if (!host.Activate()) return;
+  host.SetWords(c.laterWords, static_cast<int32_t>(c.laterFrame), due);
+  StereoSignal out, expected;
+  host.Process(input, out, due);
+  if (!CHECK(ReadRendering(ReferencePath(references, c), expected))) return;
+  const long at = FirstDifference(out, expected);
+  if (!CHECK(at < 0))
+    std::printf("  %s: first differs at frame %ld: %.9g %.9g, LV2 %.9g %.9g\n", c.name, at, out.left[at], out.right[at],
+                expected.left[at], expected.right[at]);
+  const bool hqOn = host.Value(HostParameterOfWord(hq)) == 1.0;
+  CHECK(v3_cpp_obj(host.processor)->get_latency_samples(host.processor) == (hqOn ? 67u : 0u));
+  // The controller tells the host when a change of quality changes the latency.
+  const bool qualityChanged = std::string(c.laterWords).find("hq=") != std::string::npos;
+  CHECK(host.handler.Told(V3_RESTART_LATENCY_CHANGED) == (qualityChanged || latencyBefore != 0));
+}
+
+void CheckState(v3_plugin_factory** factory, const v3_tuid classId, const StereoSignal& input) {
+  Host a(factory, classId), b(factory, classId);
+  if (!a.ready || !b.ready) return;
+  std::vector<std::pair<int32_t, std::pair<int, double>>> due;
+  a.SetWords("b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=on bypass=on", 0, due);
+  StereoSignal outA, outB,
+      first{{input.left.begin(), input.left.begin() + kBlock}, {input.right.begin(), input.right.begin() + kBlock}};
+  if (!a.Activate()) return;
+  a.Process(first, outA, due);
+  const std::string saved = a.Save();
+  CHECK(saved.rfind("KARVELO EQUALIZER PRESET", 0) == 0);
+  CHECK(b.Load(saved));
+  CHECK(b.handler.Told(V3_RESTART_PARAM_VALUES_CHANGED) && b.handler.Told(V3_RESTART_LATENCY_CHANGED));
+  for (int i = 0; i < kHostParameterCount; ++i) CHECK(a.Value(i) == b.Value(i));
+  CHECK(b.Save() == saved);
+  CHECK(v3_cpp_obj(b.processor)->get_latency_samples(b.processor) == 67u);
+  // Both sound the same from here on.
+  a.Deactivate();
+  CHECK(a.Activate() && b.Activate());
+  a.Process(input, outA, {});
+  b.Process(input, outB, {});
+  CHECK(FirstDifference(outA, outB) < 0);
+  // Damaged: cut short, or not the plug-in's at all. Nothing changes.
+  a.Deactivate();
+  CHECK(!a.Load(saved.substr(0, saved.size() / 2)));
+  CHECK(!a.Load("hello"));
+  CHECK(!a.Load(std::string(100000, 'x')));
+  CHECK(a.Save() == saved);
+
+  // Set while processing, the state waits for the next process call; the
+  // controller shows it at once.
+  Host c(factory, classId);
+  if (!c.ready || !c.Activate()) return;
+  StereoSignal outC;
+  c.Process(first, outC, {});
+  CHECK(c.Load(saved));
+  for (int i = 0; i < kHostParameterCount; ++i) CHECK(a.Value(i) == c.Value(i));
+  c.Process(first, outC, {});
+  CHECK(c.Save() == saved);
+}
+
+}  // namespace
+}  // namespace kv::test
+
+#ifdef _WIN32
+constexpr char kEntry[] = "InitDll", kExit[] = "ExitDll";
+using EntryCall = bool (*)();
+#else
+constexpr char kEntry[] = "ModuleEntry", kExit[] = "ModuleExit";
+using EntryCall = bool (*)(void*);
+#endif
+
+int main(int argc, char** argv) {
+  using namespace kv::test;
+  if (argc != 3) {
+    std::printf("usage: vst3_test_host PLUGIN REFERENCES\n");
+    return 2;
+  }
+  PluginLibrary library(argv[1]);
+  const auto entry = reinterpret_cast<EntryCall>(library.Symbol(kEntry));
+  const auto exit = reinterpret_cast<bool (*)()>(library.Symbol(kExit));
+  const auto getFactory = reinterpret_cast<void* (*)()>(library.Symbol("GetPluginFactory"));
+  if (!CHECK(entry != nullptr && exit != nullptr && getFactory != nullptr)) return CheckSummary();
+#ifdef _WIN32
+  CHECK(entry());
+#else
+  CHECK(entry(library.Symbol(kEntry)));
+#endif
+  auto** factory = static_cast<v3_plugin_factory**>(getFactory());
+  if (CHECK(factory != nullptr) && CHECK(v3_cpp_obj(factory)->num_classes(factory) == 1)) {
+    v3_class_info info{};
+    CHECK(v3_cpp_obj(factory)->get_class_info(factory, 0, &info) == V3_OK);
+    CHECK(std::strcmp(info.name, "Karvelo Equalizer") == 0 && std::strcmp(info.category, "Audio Module Class") == 0);
+    v3_plugin_factory_2** factory2 = nullptr;
+    if (CHECK(v3_cpp_obj_query_interface(factory, v3_plugin_factory_2_iid, &factory2) == V3_OK)) {
+      v3_class_info_2 info2{};
+      CHECK(v3_cpp_obj(factory2)->get_class_info_2(factory2, 0, &info2) == V3_OK);
+      CHECK(std::strcmp(info2.sub_categories, "Fx|EQ") == 0);
+      v3_cpp_obj_unref(factory2);
+    }
+    {
+      Host host(factory, info.class_id);
+      if (host.ready) {
+        CheckBuses(host);
+        CheckParameters(host, ReadPorts(PortsPath(argv[2])));
+      }
+    }
+    StereoSignal input;
+    if (CHECK(ReadRendering(InputPath(argv[2]), input))) {
+      for (int i = 0; i < kFormatCaseCount; ++i) CheckCase(factory, info.class_id, kFormatCases[i], input, argv[2]);
+      CheckState(factory, info.class_id, input);
+    }
+  }
+  CHECK(exit());
+  return CheckSummary();
+}
