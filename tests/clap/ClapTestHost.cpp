@@ -12,7 +12,8 @@
 //   a damaged state refused with nothing changed;
 // - latency 67 with high quality on, 0 off; a quality change while
 //   processing asks for a restart, after which the host hears of the new
-//   latency.
+//   latency;
+// - no process call allocates (seen on Linux).
 #include <clap/entry.h>
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/latency.h>
@@ -27,6 +28,7 @@
 
 #include "instance/HostParameters.h"
 #include "params/ParamBlock.h"
+#include "tests/formats/Allocations.h"
 #include "tests/formats/FormatCases.h"
 #include "tests/formats/HostChecks.h"
 #include "tests/formats/PluginLibrary.h"
@@ -140,7 +142,10 @@ class Host {
       p.audio_inputs_count = p.audio_outputs_count = 1;
       p.in_events = &block.list;
       p.out_events = &kNoOutput;
-      CHECK(plugin->process(plugin, &p) == CLAP_PROCESS_CONTINUE);
+      CountAllocations(true);
+      const clap_process_status status = plugin->process(plugin, &p);
+      CountAllocations(false);
+      CHECK(status == CLAP_PROCESS_CONTINUE);
     }
   }
   double Value(int i) {
@@ -345,5 +350,7 @@ int main(int argc, char** argv) {
     }
   }
   entry->deinit();
+  // Processing allocates nothing, whatever the settings and changes.
+  if (kSeesPluginAllocations) CHECK(AllocationsCounted() == 0);
   return CheckSummary();
 }

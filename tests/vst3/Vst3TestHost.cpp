@@ -14,7 +14,8 @@
 //   again unchanged, a damaged state refused with nothing changed, a state
 //   set while processing taken at the next process call;
 // - latency 67 with high quality on, 0 off, and the host told when it
-//   changes.
+//   changes;
+// - no process call allocates (seen on Linux).
 #include <travesty/audio_processor.h>
 #include <travesty/base.h>
 #include <travesty/bstream.h>
@@ -30,6 +31,7 @@
 
 #include "instance/HostParameters.h"
 #include "params/ParamBlock.h"
+#include "tests/formats/Allocations.h"
 #include "tests/formats/FormatCases.h"
 #include "tests/formats/HostChecks.h"
 #include "tests/formats/PluginLibrary.h"
@@ -229,7 +231,10 @@ class Host {
       data.inputs = &input;
       data.outputs = &output;
       data.input_params = reinterpret_cast<v3_param_changes**>(&changes);
-      CHECK(v3_cpp_obj(processor)->process(processor, &data) == V3_OK);
+      CountAllocations(true);
+      const v3_result result = v3_cpp_obj(processor)->process(processor, &data);
+      CountAllocations(false);
+      CHECK(result == V3_OK);
     }
   }
   double Value(int i) {
@@ -445,5 +450,7 @@ int main(int argc, char** argv) {
     }
   }
   CHECK(exit());
+  // Processing allocates nothing, whatever the settings and changes.
+  if (kSeesPluginAllocations) CHECK(AllocationsCounted() == 0);
   return CheckSummary();
 }
