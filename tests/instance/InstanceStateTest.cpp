@@ -53,6 +53,12 @@ TEST(InstanceWords, SetParametersReadBackInRange) {
   EXPECT_EQ(instance.ParameterValue(gain), Info(b4Gain).maximum);
   instance.SetParameter(kHostParameterCount - 1, 1);
   EXPECT_EQ(instance.ParameterValue(kHostParameterCount - 1), 1) << "dither";
+  const std::string before = Saved(instance);
+  for (const int none : {-1, kHostParameterCount, 1 << 30}) {
+    instance.SetParameter(none, 3);
+    EXPECT_EQ(instance.ParameterValue(none), 0);
+  }
+  EXPECT_EQ(Saved(instance), before) << "a parameter that is none changes nothing";
   float silence[2][64] = {};
   instance.Process(silence[0], silence[1], silence[0], silence[1], 64);
   // Running, a quality change fades first; the parameter reads as set at once.
