@@ -20,6 +20,12 @@ Channels Split(const std::vector<float>& interleaved) {
   return c;
 }
 
+std::vector<float> Interleaved(const Channels& c) {
+  std::vector<float> out;
+  for (size_t i = 0; i < c.left.size(); ++i) out.insert(out.end(), {c.left[i], c.right[i]});
+  return out;
+}
+
 void ProcessInBlocks(Instance& instance, Channels& audio, const std::vector<uint32_t>& blocks) {
   const size_t frames = audio.left.size();
   for (size_t done = 0, b = 0; done < frames; ++b) {

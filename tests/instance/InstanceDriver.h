@@ -18,6 +18,7 @@ struct Channels {
   std::vector<float> left, right;
 };
 Channels Split(const std::vector<float>& interleaved);
+std::vector<float> Interleaved(const Channels& channels);
 
 // Processes both channels in place, in blocks of the sizes given in turn.
 void ProcessInBlocks(Instance& instance, Channels& audio, const std::vector<uint32_t>& blocks);

@@ -71,12 +71,6 @@ const Scenario kScenarios[] = {
     {"bands_edited", kBusy, {{1500, "b4Mode=M b4Freq=2k0"}, {5000, "monitor=S b2Type=peak b1Mode=off"}}, {1, 4096, 31}},
 };
 
-std::vector<float> Join(const test::Channels& c) {
-  std::vector<float> out;
-  for (size_t i = 0; i < c.left.size(); ++i) out.insert(out.end(), {c.left[i], c.right[i]});
-  return out;
-}
-
 class InstanceSound : public ::testing::TestWithParam<Scenario> {};
 
 // One run of a scenario; `set` takes words, `run` processes a block in place.
@@ -108,7 +102,7 @@ TEST_P(InstanceSound, IsTheLv2PluginBitForBit) {
   const test::Channels plugin = Render(
       s, [&](const std::string& w) { test::SetPorts(lv2, w); },
       [&](float* l, float* r, uint32_t n) { lv2.Process(l, r, l, r, n, n); });
-  EXPECT_EQ(Join(direct), Join(plugin));
+  EXPECT_EQ(test::Interleaved(direct), test::Interleaved(plugin));
   EXPECT_EQ(static_cast<float>(instance.LatencyFrames()), lv2.Control("latency"));
   EXPECT_EQ(instance.Meters().levelDb[0], lv2.Control("meter_l"));
   EXPECT_EQ(instance.Meters().levelDb[1], lv2.Control("meter_r"));
@@ -148,7 +142,7 @@ TEST_P(InstanceSound, DitheredIsTheLv2PluginBitForBit) {
         plugin.ConnectPort(3, r);
         plugin.Run(n);
       });
-  EXPECT_EQ(Join(direct), Join(lv2));
+  EXPECT_EQ(test::Interleaved(direct), test::Interleaved(lv2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, InstanceSound, ::testing::ValuesIn(kScenarios),
