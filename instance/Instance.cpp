@@ -79,12 +79,15 @@ void Instance::SetWord(int p, int32_t v) { ChangeWord(p, ClampToRange(p, v)); }
 
 void Instance::SetDither(bool on) { ditherOn_.store(on, std::memory_order_relaxed); }
 
+// A host may name a parameter that is none: nothing happens, and it reads 0.
 void Instance::SetParameter(int i, int32_t v) {
+  if (i < 0 || i >= kHostParameterCount) return;
   if (HostParameterAt(i).kind == HostParameterKind::Dither) SetDither(v != 0);
   else SetWord(HostParameterAt(i).word, v);
 }
 
 int32_t Instance::ParameterValue(int i) const {
+  if (i < 0 || i >= kHostParameterCount) return 0;
   if (HostParameterAt(i).kind == HostParameterKind::Dither) return ditherOn_.load(std::memory_order_relaxed) ? 1 : 0;
   return ReportedWord(HostParameterAt(i).word);
 }

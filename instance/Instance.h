@@ -69,6 +69,7 @@ class Instance {
   void SetDither(bool on);
   // Host parameter i (instance/HostParameters.h) set to value v, and its
   // value now; high quality reads as requested even while the switch fades.
+  // A row that is none changes nothing and reads 0.
   void SetParameter(int i, int32_t v);
   int32_t ParameterValue(int i) const;
 
