@@ -13,6 +13,7 @@
 
 #include "instance/HostParameters.h"
 #include "instance/InstanceLimits.h"
+#include "instance/RateChange.h"
 #include "settings/SettingsChunk.h"
 
 namespace kv {
@@ -160,17 +161,9 @@ bool ClapPlugin::Activate(const clap_plugin_t* p, double rate, uint32_t, uint32_
   if (!RateSupported(rate)) return false;
   const uint32_t hz = static_cast<uint32_t>(std::lround(rate));
   if (hz != plugin.rate_) {
-    std::unique_ptr<Instance> fresh(new (std::nothrow) Instance(hz));
-    if (fresh == nullptr) return false;
-    char text[kStateBytes];
-    const size_t length = plugin.instance_->SaveText(text);
-    PresetStatus status;
-    if (length == 0 || !fresh->RestoreText({reinterpret_cast<const uint8_t*>(text), length}, status)) return false;
-    fresh->TakeChangedWords();
-    for (int i = 0; i < kHostParameterCount; ++i)
-      if (HostParameterAt(i).kind == HostParameterKind::Dither)
-        fresh->SetParameter(i, plugin.instance_->ParameterValue(i));
-    plugin.instance_ = std::move(fresh);
+    std::unique_ptr<Instance> moved = InstanceAtRate(*plugin.instance_, hz);
+    if (moved == nullptr) return false;
+    plugin.instance_ = std::move(moved);
     plugin.rate_ = hz;
   }
   plugin.instance_->Activate();

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "instance/InstanceLimits.h"
+#include "instance/RateChange.h"
 #include "instance/StateHandOff.h"
 
 namespace kv {
@@ -306,16 +307,9 @@ void Vst3Plugin::ControllerFollows(const AssignmentRecord& record) {
 
 bool Vst3Plugin::Rebuild(uint32_t rate) {
   if (rate == rate_) return true;
-  std::unique_ptr<Instance> fresh(new (std::nothrow) Instance(rate));
-  if (fresh == nullptr) return false;
-  char text[kStateBytes];
-  const size_t length = instance_->SaveText(text);
-  PresetStatus status;
-  if (length == 0 || !fresh->RestoreText({reinterpret_cast<const uint8_t*>(text), length}, status)) return false;
-  fresh->TakeChangedWords();
-  for (int i = 0; i < kHostParameterCount; ++i)
-    if (HostParameterAt(i).kind == HostParameterKind::Dither) fresh->SetParameter(i, instance_->ParameterValue(i));
-  instance_ = std::move(fresh);
+  std::unique_ptr<Instance> moved = InstanceAtRate(*instance_, rate);
+  if (moved == nullptr) return false;
+  instance_ = std::move(moved);
   rate_ = rate;
   return true;
 }

@@ -36,6 +36,12 @@
 namespace kv::test {
 namespace {
 
+int DitherParameter() {
+  int i = 0;
+  while (HostParameterAt(i).kind != HostParameterKind::Dither) ++i;
+  return i;
+}
+
 // The LV2 renderings run in blocks of 480 too: a quality switch waits for
 // the start of a block once its fade-out ended, in both.
 constexpr uint32_t kBlock = 480;
@@ -115,7 +121,9 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   void Flush(EventList& events) { params->flush(plugin, &events.list, &kNoOutput); }
-  bool Activate() { return plugin->activate(plugin, kCaseRate, 1, kBlock) && plugin->start_processing(plugin); }
+  bool Activate(double rate = kCaseRate) {
+    return plugin->activate(plugin, rate, 1, kBlock) && plugin->start_processing(plugin);
+  }
   void Deactivate() {
     plugin->stop_processing(plugin);
     plugin->deactivate(plugin);
@@ -316,6 +324,21 @@ void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input)
   CHECK(c.record.valueRescans == 1);
   for (int i = 0; i < kHostParameterCount; ++i) CHECK(a.Value(i) == c.Value(i));
   CHECK(c.Save() == saved);
+
+  // Activated at another rate, the plug-in keeps every value, dither too.
+  Host d(factory);
+  if (!d.ready) return;
+  EventList dither;
+  dither.AddWords(0, "b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=on bypass=on");
+  dither.Add(0, DitherParameter(), 1.0);
+  d.Flush(dither);
+  std::vector<double> before;
+  for (int i = 0; i < kHostParameterCount; ++i) before.push_back(d.Value(i));
+  CHECK(before[static_cast<size_t>(DitherParameter())] == 1.0);
+  CHECK(d.Activate(96000));
+  for (int i = 0; i < kHostParameterCount; ++i) CHECK(d.Value(i) == before[static_cast<size_t>(i)]);
+  CHECK(d.Save() == saved);
+  CHECK(d.latency->get(d.plugin) == 67u);
 }
 
 }  // namespace

@@ -39,6 +39,12 @@
 namespace kv::test {
 namespace {
 
+int DitherParameter() {
+  int i = 0;
+  while (HostParameterAt(i).kind != HostParameterKind::Dither) ++i;
+  return i;
+}
+
 constexpr int32_t kBlock = 480;
 
 std::string Narrow(const int16_t* text) {
@@ -188,8 +194,8 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  bool Activate() {
-    v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, kBlock, static_cast<double>(kCaseRate)};
+  bool Activate(double rate = kCaseRate) {
+    v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, kBlock, rate};
     v3_speaker_arrangement stereo = V3_SPEAKER_L | V3_SPEAKER_R, in = stereo, out = stereo;
     return CHECK(v3_cpp_obj(processor)->set_bus_arrangements(processor, &in, 1, &out, 1) == V3_OK) &&
            CHECK(v3_cpp_obj(processor)->setup_processing(processor, &setup) == V3_OK) &&
@@ -395,6 +401,25 @@ void CheckState(v3_plugin_factory** factory, const v3_tuid classId, const Stereo
   for (int i = 0; i < kHostParameterCount; ++i) CHECK(a.Value(i) == c.Value(i));
   c.Process(first, outC, {});
   CHECK(c.Save() == saved);
+
+  // Set up for another rate, the plug-in keeps every value, dither too.
+  Host d(factory, classId);
+  if (!d.ready) return;
+  std::vector<std::pair<int32_t, std::pair<int, double>>> words;
+  d.SetWords("b3Mode=S b3Gain=-6.00 hq=on", 0, words);
+  words.push_back({0, {DitherParameter(), 1.0}});
+  if (!d.Activate()) return;
+  d.Process(first, outC, words);
+  const std::string before = d.Save();
+  d.Deactivate();
+  CHECK(d.Activate(96000));
+  CHECK(d.Save() == before);
+  CHECK(v3_cpp_obj(d.processor)->get_latency_samples(d.processor) == 67u);
+  // Dither came along: the output is requantised to 24-bit steps.
+  d.Process(first, outC, {});
+  bool onSteps = true;
+  for (float x : outC.left) onSteps = onSteps && std::nearbyint(x * 8388608.0) == x * 8388608.0;
+  CHECK(onSteps);
 }
 
 }  // namespace
