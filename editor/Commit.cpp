@@ -1,6 +1,8 @@
 // CommitEditValue: every change of a value field or a marker ends here, on
 // the window thread or the drag thread alike; every editor change is
 // reported through ReportChange.
+#include <utility>
+
 #include "editor/Editing.h"
 #include "editor/FieldTable.h"
 
@@ -10,6 +12,18 @@ void ReportChange(Editor& e, int p, int32_t value) {
   const int slot = e.editorSlot;
   if (e.Host().HostTakesChanges()) e.Host().ParameterChanged(slot, p, value);
   else e.Site().SlotAt(slot).stored.Set(p, value);
+}
+
+void BeginGesture(Editor& e, int p) {
+  EndGesture(e);
+  e.gestureSlot = e.editorSlot;
+  e.gestureWord = p;
+  e.Host().GestureBegan(e.gestureSlot, p);
+}
+
+void EndGesture(Editor& e) {
+  if (e.gestureWord < 0) return;
+  e.Host().GestureEnded(e.gestureSlot, std::exchange(e.gestureWord, -1));
 }
 
 void CommitEditValue(Editor& e) {

@@ -94,7 +94,8 @@ class Editor {
   // Confines the cursor to client columns left..right-1 and rows top..bottom-1.
   void ConfineCursorToClient(int left, int top, int right, int bottom);
   // Ends whatever drag is in progress, as if the button had come up, without
-  // telling the host: the window is going away.
+  // an edit finished (the host hears only the gesture's end): the window is
+  // going away.
   void AbandonGesture();
 
   // --- State ----------------------------------------------------------------
@@ -109,6 +110,8 @@ class Editor {
   EditState edit;
   platform::ThreadHandle dragThread = 0;  // created and stopped by the module
   platform::WindowHandle aboutWindow = 0;  // while the About box is up
+  // The held drag the host heard begin (word -1: none); window thread only.
+  int32_t gestureSlot = 0, gestureWord = -1;
 
  private:
   static std::intptr_t WindowProcedure(void* editor, platform::WindowHandle w, uint32_t message,

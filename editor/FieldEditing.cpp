@@ -50,6 +50,7 @@ void StartFieldDrag(Editor& e, const LayoutRect& field) {
   p.SetCursor(e.Resources().plusMinusCursor);
   p.ShowCursor(true);
   s.fieldDragOrigin = middle;
+  BeginGesture(e, s.editedParam);
   s.gesture = Gesture::FieldDrag;
   WakeDragThread(e);
 }

@@ -48,6 +48,7 @@ void StartMarkerDrag(Editor& e, int band) {
   // and bottom excluded).
   auto hold = [&](int w, int left, int top, int right, int bottom) {
     SetUpField(e, w);
+    BeginGesture(e, w);
     e.PlaceCursor(x, y);
     p.Sleep(20);
     e.ConfineCursorToClient(left, top, right, bottom);

@@ -112,6 +112,7 @@ void OnLeftButtonUp(Editor& e) {
     case Gesture::FieldDrag:
     case Gesture::WidthDrag:
       EndHeldDrag(e);
+      EndGesture(e);
       s.editedParam = 0;
       e.Host().EditFinished();
       break;
@@ -120,6 +121,7 @@ void OnLeftButtonUp(Editor& e) {
       break;
     case Gesture::MarkerDrag:
       s.gesture = Gesture::None;
+      EndGesture(e);
       break;
     case Gesture::None:
       break;
@@ -140,6 +142,7 @@ void OnRightButtonDown(Editor& e, std::intptr_t l) {
       s.editValue = s.defaultValue.load();
       s.editSlot = e.editorSlot.load();
       CommitEditValue(e);
+      EndGesture(e);
       return;
     case Gesture::TrimDrag:
       ResetTrim(e);
@@ -149,6 +152,7 @@ void OnRightButtonDown(Editor& e, std::intptr_t l) {
       s.editSlot = e.editorSlot.load();  // no move may have set it since the press
       CommitEditValue(e);
       s.gesture = Gesture::None;
+      EndGesture(e);
       return;
     case Gesture::None:
       break;
@@ -188,6 +192,7 @@ void Editor::AbandonGesture() {
   if (edit.Dragging()) EndHeldDrag(*this);
   edit.gesture = Gesture::None;
   edit.editedParam = 0;
+  EndGesture(*this);
   platform_.ConfineCursor(nullptr);
 }
 

@@ -44,6 +44,7 @@ void StartTrimDrag(Editor& e) {
   const LayoutRect& r = Slider();
   s.trimPosition = ClampedTrim(e.Site().SlotAt(e.editorSlot).live.Get(trim));
   s.gesture = Gesture::TrimDrag;
+  BeginGesture(e, trim);
   const int x = r.left + (r.right - r.left) / 2;
   e.PlaceCursor(x, r.top + s.trimPosition);
   s.lastTrackedY = r.top + s.trimPosition;
@@ -67,6 +68,7 @@ void MoveTrim(Editor& e) {
 void EndTrimDrag(Editor& e) {
   CommitTrim(e, e.edit.trimPosition);
   e.edit.gesture = Gesture::None;
+  EndGesture(e);
   e.Host().EditFinished();
 }
 
@@ -79,6 +81,7 @@ void ResetTrim(Editor& e) {
   e.DrawTrimSlider(e.context, Slider(), kTrimCentre, true);
   ReportChange(e, trim, kTrimCentre);
   e.edit.gesture = Gesture::None;
+  EndGesture(e);
   e.Host().EditFinished();
 }
 

@@ -69,6 +69,9 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   bool HostTakesChanges() const override { return info->notifyChanges != 0; }
   // The notification fields filled, then code 100.
   void ParameterChanged(int slot, int p, int32_t value) override;
+  // The closed host watches no gestures: it hears each change alone.
+  void GestureBegan(int, int) override {}
+  void GestureEnded(int, int) override {}
   void EditFinished() override { SendToHost(codeParameterApplied, 0); }
   void MenuOpening() override { SendToHost(codePopupOpening, 0); }
   void MenuClosed() override { SendToHost(codePopupClosed, 0); }

@@ -186,17 +186,7 @@ void UiModule::EndTouch(UiHost& host) {
 }
 
 // The port of the word a held drag edits, or -1.
-int UiModule::HeldPort() const {
-  const EditState& s = module_.editor.edit;
-  switch (s.gesture.load()) {
-    case Gesture::TrimDrag: return PortOfWord(trim);
-    case Gesture::MarkerDrag:
-    case Gesture::FieldDrag:
-    case Gesture::WidthDrag: return s.editedParam > 0 ? PortOfWord(s.editedParam) : -1;
-    case Gesture::None: break;
-  }
-  return -1;
-}
+int UiModule::HeldPort() const { return heldWord_ >= 0 ? PortOfWord(heldWord_) : -1; }
 
 PortlessWords UiModule::ShownPortlessWords() const {
   const Assignment& a = Shown();

@@ -91,6 +91,9 @@ class UiModule final : EditorHost {
   int32_t TransportState() const override { return 0; }  // the copy runs stopped (Open)
   bool HostTakesChanges() const override { return false; }
   void ParameterChanged(int, int, int32_t) override {}  // never called: the host takes no changes
+  // The held word's port is touched around the writes of the next rounds.
+  void GestureBegan(int, int p) override { heldWord_ = p; }
+  void GestureEnded(int, int) override { heldWord_ = -1; }
   void EditFinished() override {}
   void MenuOpening() override {}
   void MenuClosed() override {}
@@ -118,6 +121,7 @@ class UiModule final : EditorHost {
   // The word each parameter port last carried, from the host or to it.
   int32_t portWords_[kParamCount] = {};
   PortEchoes echoes_;
+  int heldWord_ = -1;  // of the held drag, -1 while none is held
   int touchedPort_ = -1;
   // The portless words as last sent or taken, this editor's number among the
   // senders and the serial of its latest message.
