@@ -27,7 +27,7 @@ namespace kv {
 class EditorSite {
  public:
   virtual Assignment& SlotAt(int slot) = 0;
-  // All 64 slots, in slot order.
+  // All the instance's slots, in slot order.
   virtual std::span<const Assignment> Slots() const = 0;
   // The graph of the assignment shown (band 1..7 changed, -1 all).
   virtual void ComputeResponse(int slot, int band) = 0;

@@ -4,7 +4,7 @@
 // EditorSite); everything it needs from outside the instance, and
 // everything it tells the outside, goes through this interface. Each format
 // implements it in its own adapter: the closed host over its record and its
-// registered message (host/RecordEditorHost), LV2, VST3 and CLAP over their
+// registered message (host/Module), LV2, VST3 and CLAP over their
 // own calls. The methods say what happened, never how a format says it.
 //
 // Threads: the editor's window thread calls every method; while a held drag

@@ -231,8 +231,7 @@ void UiModule::DrawMeters() {
   meterNew_ = false;
   const int32_t frame[2] = {MagnitudeOfDb(meterDb_[0]), MagnitudeOfDb(meterDb_[1])};
   if (++meterStamp_ == kUnwrittenStamp) meterStamp_ = 1;
-  a.meter.Measure(frame, 1, meterStamp_, a.derived.meterDecay.load(std::memory_order_relaxed));
-  module_.DrawDueMeters(meterStamp_);
+  module_.editorInstance.TakeMeterLevels(slot_, frame, meterStamp_);
 }
 
 void UiModule::WriteChangedPorts(UiHost& host) {
