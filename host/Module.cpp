@@ -14,7 +14,7 @@ constexpr char kProductName[] = "Karvelo Equalizer";
 
 Module::Module(platform::Platform& p, EditorHost* h)
     : editorHost(h != nullptr ? *h : *this),
-      editorInstance(p, resources, slots, responses, *this, editorHost),
+      editorInstance(p, supplies.resources, slots, responses, *this, editorHost),
       platform(p) {
   for (Assignment& a : slots)
     for (int w = 0; w < kParamCount; ++w) {

@@ -20,6 +20,7 @@
 #include "host/FxPlugInInfo.h"
 #include "instance/EditorHost.h"
 #include "instance/EditorInstance.h"
+#include "instance/EditorSupplies.h"
 #include "params/ApplyParameter.h"
 #include "params/Assignment.h"
 #include "platform/platform.h"
@@ -90,7 +91,8 @@ class Module final : public ApplyEnvironment, public EditorHost {
   // The shared drawing objects and the editor, with its process-wide state
   // under the names the host interface knows.
   EditorHost& editorHost;
-  DrawingResources resources;
+  EditorSupplies supplies;
+  DrawingResources& resources = supplies.resources;
   EditorInstance editorInstance;
   Editor& editor = editorInstance.editor;
   std::atomic<int32_t>& editorSlot = editor.editorSlot;
@@ -100,8 +102,6 @@ class Module final : public ApplyEnvironment, public EditorHost {
   char moduleFolder[260] = {};
   char dataFolder[260] = {};
   uint32_t playPosition = 0;
-  void* workBlock = nullptr;  // where the editor reads preset files
-  bool workBlockFailed = false;
   platform::ThreadHandle& dragThread = editor.dragThread;
 
   // Shared by all assignments, set when one starts.

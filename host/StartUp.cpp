@@ -1,12 +1,11 @@
-// Start-up builds the drawing objects every slot's editor shares, then the
-// editor's own (its classes, drag thread and lock); shutdown undoes it in an
-// order that stops the drag thread before the lock and objects go away.
-#include <cstring>
+// Start-up finds the module's folders and builds the drawing objects every
+// slot's editor shares, then the editor's own (its classes, drag thread and
+// lock); shutdown undoes it in an order that stops the drag thread before
+// the lock and objects go away.
 #include <ctime>
 
 #include "host/Module.h"
-#include "host/ModuleFolder.h"
-#include "settings/PresetFile.h"
+#include "instance/ModuleFolder.h"
 
 namespace kv {
 
@@ -16,25 +15,16 @@ constexpr char kMessageName[] = "SawFxExecuteFunction";
 }  // namespace
 
 void Module::StartUp() {
-  resources.Create(platform);
   registeredMessage = platform.RegisterMessage(kMessageName);
-  workBlock = platform.AllocateGlobalBlock(kPresetWorkBytes);
-  workBlockFailed = workBlock == nullptr;
-  platform.ModuleFileName(moduleFolder, sizeof moduleFolder);
-  CutToFolder(moduleFolder);
-  std::strcpy(dataFolder, moduleFolder);
-  std::strncat(dataFolder, "kveq\\", sizeof dataFolder - std::strlen(dataFolder) - 1);
-  resources.LoadCursor(platform);
-  editorInstance.StartUp(workBlock);
+  FindModuleFolders(platform, moduleFolder, dataFolder);
+  supplies.Create(platform);
+  editorInstance.StartUp(supplies.workBlock);
   dither.Seed(static_cast<uint32_t>(std::time(nullptr)));
 }
 
 void Module::Shutdown() {
   editorInstance.Shutdown();
-  resources.DeleteBitmaps(platform);
-  platform.FreeGlobalBlock(workBlock);
-  workBlock = nullptr;
-  resources.DeleteObjects(platform);
+  supplies.Delete(platform);
 }
 
 }  // namespace kv
