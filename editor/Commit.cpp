@@ -1,6 +1,6 @@
 // CommitEditValue: every change of a value field or a marker ends here, on
 // the window thread or the drag thread alike; every editor change is
-// reported through ReportChange.
+// reported through ReportChange, and held drags begin and end here too.
 #include <utility>
 
 #include "editor/Editing.h"

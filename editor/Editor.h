@@ -108,7 +108,7 @@ class Editor {
   platform::LockHandle lock = 0;        // the shared drawing lock
   platform::Size screen;                // read once at start-up
   EditState edit;
-  platform::ThreadHandle dragThread = 0;  // created and stopped by the module
+  platform::ThreadHandle dragThread = 0;   // created and stopped by the editor instance
   platform::WindowHandle aboutWindow = 0;  // while the About box is up
   // The held drag the host heard begin (word -1: none); window thread only.
   int32_t gestureSlot = 0, gestureWord = -1;

@@ -26,7 +26,8 @@ void EditorInstance::StartUp(void* presetWork) {
   editor.context = 0;
   editor.editorPlacement = {};
   editor.trackLink = 1;
-  if (presetWork != nullptr) presetWork_ = {static_cast<uint8_t*>(presetWork), kPresetWorkBytes};
+  presetWork_ = presetWork != nullptr ? std::span<uint8_t>(static_cast<uint8_t*>(presetWork), kPresetWorkBytes)
+                                      : std::span<uint8_t>();
   editor.edit.stop = 0;
   editor.dragThread = platform_.CreateWorkerThread(&EditorInstance::DragThreadProcedure, this);
   editor.lock = platform_.CreateLock();
