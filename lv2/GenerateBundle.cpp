@@ -1,8 +1,7 @@
 // Writes the bundle's descriptions (manifest.ttl, karvelo-eq.ttl,
-// presets.ttl) from the port table, the parameter table and the preset
+// presets.ttl) from the port table, the host parameters and the preset
 // table, so that ranges, defaults and enumerations are those the code uses.
 //   kv_lv2_bundle DIR
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "instance/HostParameters.h"
 #include "lv2/Lv2Uris.h"
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
@@ -53,23 +53,17 @@ std::string Number(double v) {
   return s;
 }
 
-struct Range {
-  double minimum, maximum, defaultValue;
-};
-Range RangeOf(int p) {
-  const ParamInfo& i = Info(p);
-  double a = PortValueOfWord(p, i.minimum), b = PortValueOfWord(p, i.maximum);
-  return {a < b ? a : b, a < b ? b : a, PortValueOfWord(p, i.defaultValue)};
-}
-
-void ScalePoints(std::ostream& o, int p) {
-  const ParamInfo& info = Info(p);
+// Enumerations list their values, each with its text.
+void ScalePoints(std::ostream& o, int i) {
+  const HostParameter& row = HostParameterAt(i);
+  const char* unit = UnitText(row.unit);
   o << " ;\n        lv2:scalePoint";
-  for (int32_t v = info.minimum; v <= info.maximum; ++v) {
-    std::string label = ValueToText(p, v);
-    if (info.kind == ParamKind::Table && info.table == ValueTable::Slope) label += " dB/oct";
-    o << (v == info.minimum ? " " : " ,\n            ") << "[ rdfs:label \"" << label << "\" ; rdf:value "
-      << Number(PortValueOfWord(p, v)) << " ]";
+  for (int32_t step = 0; step <= StepCount(i); ++step) {
+    const int32_t v = ValueAtStep(i, step);
+    std::string label = ValueAsText(i, v);
+    if (*unit != 0) label += std::string(" ") + unit;
+    o << (step == 0 ? " " : " ,\n            ") << "[ rdfs:label \"" << label << "\" ; rdf:value "
+      << Number(PlainValue(i, v)) << " ]";
   }
 }
 
@@ -85,18 +79,15 @@ std::string Plain(double v) {
 struct StepRun {
   double first, last, step;
 };
-std::vector<StepRun> StepRuns(int p) {
-  const ParamInfo& info = Info(p);
+std::vector<StepRun> StepRuns(int i) {
   std::vector<double> values;
-  for (int32_t v = info.minimum; v <= info.maximum; ++v) values.push_back(PortValueOfWord(p, v));
-  std::sort(values.begin(), values.end());
+  for (int32_t step = 0; step <= StepCount(i); ++step) values.push_back(PlainValue(i, ValueAtStep(i, step)));
   std::vector<StepRun> runs;
-  for (size_t i = 1; i < values.size(); ++i) {
-    const double step = values[i] - values[i - 1];
-    if (runs.empty() || std::fabs(step - runs.back().step) > 1e-9 * std::fabs(values[i]))
-      runs.push_back({values[i - 1], values[i], step});
-    else
-      runs.back().last = values[i];
+  for (size_t k = 1; k < values.size(); ++k) {
+    const double step = values[k] - values[k - 1];
+    if (runs.empty() || std::fabs(step - runs.back().step) > 1e-9 * std::fabs(values[k]))
+      runs.push_back({values[k - 1], values[k], step});
+    else runs.back().last = values[k];
   }
   return runs;
 }
@@ -105,39 +96,43 @@ std::vector<StepRun> StepRuns(int p) {
 // so that a host's knob moves from value to value, and every grid in the
 // port's comment, since a host that sends a value between two steps hears
 // the nearer one.
-void Steps(std::ostream& o, int p, const char* unit) {
-  const std::vector<StepRun> runs = StepRuns(p);
-  if (runs.size() == 1) {
-    const ParamInfo& info = Info(p);
-    o << " ;\n        pprops:rangeSteps " << info.maximum - info.minimum + 1;
-  }
+void Steps(std::ostream& o, int i, const char* unit) {
+  const std::vector<StepRun> runs = StepRuns(i);
+  if (runs.size() == 1) o << " ;\n        pprops:rangeSteps " << StepCount(i) + 1;
   o << " ;\n        rdfs:comment \"";
-  for (size_t i = 0; i < runs.size(); ++i)
-    o << (i == 0 ? "" : ", ") << Plain(runs[i].first) << " to " << Plain(runs[i].last) << " " << unit
-      << " in steps of " << Plain(runs[i].step);
+  for (size_t k = 0; k < runs.size(); ++k)
+    o << (k == 0 ? "" : ", ") << Plain(runs[k].first) << " to " << Plain(runs[k].last) << " " << unit << " in steps of "
+      << Plain(runs[k].step);
   o << "; other values take the nearest step\"";
 }
 
-void WordPort(std::ostream& o, int p) {
-  const ParamInfo& info = Info(p);
-  const Range r = RangeOf(p);
-  o << " ;\n        lv2:default " << Number(r.defaultValue) << " ;\n        lv2:minimum " << Number(r.minimum)
-    << " ;\n        lv2:maximum " << Number(r.maximum);
-  const bool table = info.kind == ParamKind::Table && info.table != ValueTable::Channel;
-  if (info.kind == ParamKind::Trim || (table && info.table == ValueTable::Gain)) {
-    o << " ;\n        units:unit units:db";
-    Steps(o, p, "dB");
-  } else if (table && info.table == ValueTable::Frequency) {
-    o << " ;\n        units:unit units:hz ;\n        lv2:portProperty pprops:logarithmic";
-    Steps(o, p, "Hz");
-  } else if (table && info.table == ValueTable::Width) {
-    o << " ;\n        units:unit units:oct";
-    Steps(o, p, "octaves");
-  } else if (info.kind == ParamKind::Switch) {
+// A word's port as the host parameter of the same word: its range, default,
+// unit and steps; switches are toggles, everything else without a unit an
+// enumeration.
+void WordPort(std::ostream& o, int i) {
+  o << " ;\n        lv2:default " << Number(PlainDefault(i)) << " ;\n        lv2:minimum " << Number(PlainMinimum(i))
+    << " ;\n        lv2:maximum " << Number(PlainMaximum(i));
+  switch (HostParameterAt(i).unit) {
+    case ValueUnit::Decibels:
+      o << " ;\n        units:unit units:db";
+      Steps(o, i, "dB");
+      return;
+    case ValueUnit::Hertz:
+      o << " ;\n        units:unit units:hz ;\n        lv2:portProperty pprops:logarithmic";
+      Steps(o, i, "Hz");
+      return;
+    case ValueUnit::Octaves:
+      o << " ;\n        units:unit units:oct";
+      Steps(o, i, "octaves");
+      return;
+    case ValueUnit::DecibelsPerOctave:
+    case ValueUnit::None: break;
+  }
+  if (Info(HostParameterAt(i).word).kind == ParamKind::Switch) {
     o << " ;\n        lv2:portProperty lv2:toggled, lv2:integer";
   } else {
     o << " ;\n        lv2:portProperty lv2:enumeration, lv2:integer";
-    ScalePoints(o, p);
+    ScalePoints(o, i);
   }
 }
 
@@ -158,7 +153,7 @@ void Port(std::ostream& o, int index) {
       o << " ;\n        pg:group " << Uri(port.role == PortRole::AudioIn ? "in" : "out")
         << " ;\n        lv2:designation pg:" << (port.channel == 0 ? "left" : "right");
       break;
-    case PortRole::Word: WordPort(o, port.word); break;
+    case PortRole::Word: WordPort(o, HostParameterOfWord(port.word)); break;
     case PortRole::Enabled:
       o << " ;\n        lv2:designation lv2:enabled ;\n        lv2:default 1 ;\n        lv2:minimum 0 ;\n"
            "        lv2:maximum 1 ;\n        lv2:portProperty lv2:toggled, lv2:integer";

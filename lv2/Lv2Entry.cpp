@@ -44,9 +44,9 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double rate, const char*, const LV
   }
   LV2_Log_Logger logger{};
   lv2_log_logger_init(&logger, map, log);
-  if (!PluginInstance::RateSupported(rate)) {
+  if (!RateSupported(rate)) {
     lv2_log_error(&logger, "Karvelo Equalizer: a sample rate of %.0f Hz is outside the %u..%u Hz it runs at\n", rate,
-                  PluginInstance::kLowestRate, PluginInstance::kHighestRate);
+                  kLowestRate, kHighestRate);
     return nullptr;
   }
   Plugin* p = new (std::nothrow) Plugin(static_cast<uint32_t>(std::lround(rate)), map);

@@ -3,7 +3,8 @@
 // the latency and meter outputs, then the editors' message ports.
 //
 // The plug-in and the generator of its description both read this table, so
-// the ports a host sees are the ports the code serves. A word's port has the
+// the ports a host sees are the ports the code serves. The control inputs
+// are the host parameters (instance/HostParameters.h) in their order. A word's port has the
 // word's code name as its symbol; bypass is the host's `enabled` switch, on
 // when the word is 0. The editor's graph range, the A/B selection and the
 // memory not in use have no port: they travel in the saved state and, to and
@@ -12,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "instance/InstanceLimits.h"
 
 namespace kv {
 
@@ -45,17 +48,6 @@ constexpr int kEditorInPort = kPortCount - 2, kEditorOutPort = kPortCount - 1;
 constexpr int kControlInputCount = 35;
 // Bytes each atom port's buffer holds at least: a few messages a cycle.
 constexpr int kEditorBufferBytes = 4096;
-// High quality delays the sound by 66.5 frames: the decimator is linear-phase,
-// 267 taps at twice the rate, so 133 doubled-rate samples. Hosts shift tracks
-// by whole frames, so no report takes the half frame out; only another phase
-// of the decimator could, and that would change the sound. The report is 67,
-// the frames the module drops at a start: compensated, the plug-in lines up
-// with the module sample for sample (half a frame early, as the module is),
-// and bypass delays the dry signal by exactly the reported frames.
-constexpr uint32_t kHqLatencyFrames = 67;
-constexpr float kMeterFloorDb = -90.0f;
-constexpr float kMeterCeilingDb = 24.0f;
-
 const PortInfo& PortAt(int index);
 // The port of parameter word p, or -1 for words without one.
 int PortOfWord(int p);

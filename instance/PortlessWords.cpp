@@ -1,4 +1,4 @@
-#include "lv2/PortlessWords.h"
+#include "instance/PortlessWords.h"
 
 #include "params/ParamTable.h"
 
