@@ -88,7 +88,10 @@ class Editor {
   platform::BitmapHandle Skin() const { return resources_.bitmaps[kMainBit]; }
   platform::BitmapHandle Bitmap(int which) const { return which < 0 ? 0 : resources_.bitmaps[which]; }
   // Whether the last recorded mouse position lies in r.
-  bool HitTest(const LayoutRect& r) const { return r.Contains(edit.mouseX, edit.mouseY); }
+  bool HitTest(const LayoutRect& r) const {
+    const EditGesture g = edit.Load();
+    return r.Contains(g.mouseX, g.mouseY);
+  }
   // The cursor onto a client point of the window, recorded as the mouse position.
   void PlaceCursor(int x, int y);
   // Confines the cursor to client columns left..right-1 and rows top..bottom-1.

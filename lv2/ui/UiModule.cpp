@@ -187,12 +187,12 @@ void UiModule::EndTouch(UiHost& host) {
 
 // The port of the word a held drag edits, or -1.
 int UiModule::HeldPort() const {
-  const EditState& s = module_.editor.edit;
-  switch (s.gesture.load()) {
+  const EditGesture g = module_.editor.edit.Load();
+  switch (g.gesture) {
     case Gesture::TrimDrag: return PortOfWord(trim);
     case Gesture::MarkerDrag:
     case Gesture::FieldDrag:
-    case Gesture::WidthDrag: return s.editedParam > 0 ? PortOfWord(s.editedParam) : -1;
+    case Gesture::WidthDrag: return g.editedParam > 0 ? PortOfWord(g.editedParam) : -1;
     case Gesture::None: break;
   }
   return -1;
