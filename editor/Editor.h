@@ -101,17 +101,20 @@ class Editor {
   void AbandonGesture();
 
   // --- State ----------------------------------------------------------------
-  // Atomic: the meters read them on the host's position thread.
+  // Threads: the window thread writes all of it. Atomic: the drag thread and
+  // the meters on the host's position thread read them.
   std::atomic<platform::WindowHandle> window{0};
   std::atomic<platform::ContextHandle> context{0};  // the window's own, kept while it is open
   std::atomic<int32_t> editorSlot{0};               // mirrors the window's first window word
-  EditorPlacement editorPlacement;
-  int32_t trackLink = 1;
-  platform::LockHandle lock = 0;        // the shared drawing lock
-  platform::Size screen;                // read once at start-up
-  EditState edit;
-  platform::ThreadHandle dragThread = 0;  // created and stopped by the module
-  platform::WindowHandle aboutWindow = 0;  // while the About box is up
+  EditorPlacement editorPlacement;                  // window thread only
+  int32_t trackLink = 1;                            // window thread only
+  // The shared drawing lock: made and deleted at start-up and shutdown, while
+  // no other thread draws.
+  platform::LockHandle lock = 0;
+  platform::Size screen;                   // read once at start-up
+  EditState edit;                          // the window thread and the drag thread (EditState.h)
+  platform::ThreadHandle dragThread = 0;   // created and stopped by the module
+  platform::WindowHandle aboutWindow = 0;  // while the About box is up; window thread only
 
  private:
   static std::intptr_t WindowProcedure(void* editor, platform::WindowHandle w, uint32_t message,

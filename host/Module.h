@@ -100,14 +100,18 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   Dither& NoiseSource() { return dither; }
 
   // --- State ---------------------------------------------------------------
+  // Threads: the window thread (FxInit, FxMainHandler, the editor) writes
+  // what is not marked otherwise; the slots say their own (Assignment.h).
   platform::Platform& platform;
   FxPlugInInfo* info = nullptr;
   Assignment slots[kSlotCount];
+  // The responses and their totals: written by whichever editor thread
+  // computes the response (window or drag thread), under the drawing lock.
   BandResponse responses[kSlotCount];
   ModeTotals totals;  // of the latest response computation
-  std::atomic<int32_t> assignmentCount{0};  // also read where the meters are drawn
-  std::atomic<int32_t> currentSlot{0};
-  std::atomic<int32_t> transportState{0};
+  std::atomic<int32_t> assignmentCount{0};  // also read by the position thread
+  std::atomic<int32_t> currentSlot{0};      // also written by the audio thread
+  std::atomic<int32_t> transportState{0};   // read by the editor's and the position thread
 
   // The shared drawing objects and the editor, with its process-wide state
   // under the names the host interface knows.
@@ -125,20 +129,22 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   bool workBlockFailed = false;
   platform::ThreadHandle& dragThread = editor.dragThread;
 
-  // Copies FxInit takes from the record.
+  // Copies FxInit takes from the record, before any other thread runs; the
+  // drag thread reads them too.
   uint32_t hostWindow = 0, hostFont = 0;
   uint32_t firstReturnChannel = 0, firstOutputChannel = 0;
-  std::atomic<uint32_t> sampleRate{kFallbackSampleRate};
+  std::atomic<uint32_t> sampleRate{kFallbackSampleRate};  // also read by the drag thread's application
   uint32_t auxSetting = 0;
   int32_t instanceId = 0;
-  uint32_t playPosition = 0;
+  uint32_t playPosition = 0;  // the position thread's own
   uint32_t registeredMessage = 0;
 
-  // Shared by all assignments, set when one starts.
+  // Shared by all assignments, set when one starts (window thread); the
+  // audio thread reads them.
   std::atomic<uint32_t> fadeLength{0};
   std::atomic<double> trimCoefficient{0.0};
 
-  Dither dither;
+  Dither dither;  // the audio thread's, seeded at start-up
 
   // Rates no host runs, or a record not filled yet, keep the rate held.
   static constexpr uint32_t kFallbackSampleRate = 44100;

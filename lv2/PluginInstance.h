@@ -106,6 +106,9 @@ class PluginInstance {
   double trimCoefficient_ = 0.0;
   uint32_t fadeLength_ = 0;
 
+  // Everything else here is the audio thread's (and the restoring thread's,
+  // which never runs beside it); SaveText reads live_ and these, whole words,
+  // from any thread.
   // The A/B memory that is not live, words 1..33, from a restore or an editor.
   std::atomic<int32_t> heldMemory_[kParamCount] = {};
   std::atomic<int32_t> wantedQuality_{0};
