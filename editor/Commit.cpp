@@ -27,11 +27,12 @@ void EndGesture(Editor& e) {
 }
 
 void CommitEditValue(Editor& e) {
-  const EditState& s = e.edit;
-  const int p = s.editedParam;
+  // One copy: the word, its slot and its value of the same gesture.
+  const EditGesture g = e.edit.Load();
+  const int p = g.editedParam;
   if (!IsValueField(p)) return;
-  const int slot = s.editSlot;
-  const int32_t v = s.editValue;
+  const int slot = g.editSlot;
+  const int32_t v = g.editValue;
   EditorSite& site = e.Site();
   site.SlotAt(slot).live.Set(p, v);
   site.Apply(slot, p);

@@ -84,9 +84,13 @@ class Module final : public ApplyEnvironment, public EditorHost {
   Dither& NoiseSource() { return dither; }
 
   // --- State ---------------------------------------------------------------
+  // Threads: the window thread (FxInit, FxMainHandler, the editor) writes
+  // what is not marked otherwise; the slots say their own (Assignment.h).
   Assignment slots[kSlotCount];
+  // The responses and their totals: written by whichever editor thread
+  // computes the response (window or drag thread), under the drawing lock.
   BandResponse responses[kSlotCount];
-  std::atomic<int32_t> assignmentCount{0};  // also read where the meters are drawn
+  std::atomic<int32_t> assignmentCount{0};  // also read by the position thread
 
   // The shared drawing objects and the editor, with its process-wide state
   // under the names the host interface knows.
@@ -101,10 +105,11 @@ class Module final : public ApplyEnvironment, public EditorHost {
 
   char moduleFolder[260] = {};
   char dataFolder[260] = {};
-  uint32_t playPosition = 0;
+  uint32_t playPosition = 0;  // the position thread's own
   platform::ThreadHandle& dragThread = editor.dragThread;
 
-  // Shared by all assignments, set when one starts.
+  // Shared by all assignments, set when one starts (window thread); the
+  // audio thread reads them.
   std::atomic<uint32_t> fadeLength{0};
   std::atomic<double> trimCoefficient{0.0};
 
@@ -126,16 +131,17 @@ class Module final : public ApplyEnvironment, public EditorHost {
 
   platform::Platform& platform;
   FxPlugInInfo* info = nullptr;
-  std::atomic<int32_t> currentSlot{0};
-  std::atomic<int32_t> transportState{0};
-  // Copies FxInit takes from the record.
+  std::atomic<int32_t> currentSlot{0};     // also written by the audio thread
+  std::atomic<int32_t> transportState{0};  // read by the editor's and the position thread
+  // Copies FxInit takes from the record, before any other thread runs; the
+  // drag thread reads them too.
   uint32_t hostWindow = 0, hostFont = 0;
   uint32_t firstReturnChannel = 0, firstOutputChannel = 0;
-  std::atomic<uint32_t> sampleRate{kFallbackSampleRate};
+  std::atomic<uint32_t> sampleRate{kFallbackSampleRate};  // also read by the drag thread's application
   uint32_t auxSetting = 0;
   int32_t instanceId = 0;
   uint32_t registeredMessage = 0;
-  Dither dither;
+  Dither dither;  // the audio thread's, seeded at start-up
 };
 
 }  // namespace kv
