@@ -1,7 +1,8 @@
 // The nine filter sections of one assignment.
 //
-// The designing thread keeps the full sections (the graph reads their analog
-// part); the audio thread sees only the digital coefficients, published per
+// The designing thread (whichever applies a parameter: the window or drag
+// thread in the module, the audio thread in the float formats) keeps the
+// full sections (the graph reads their analog part); the audio thread sees only the digital coefficients, published per
 // section under a sequence counter (a Seqlock) so that a buffer never mixes
 // the coefficients of two designs. Writers serialise among themselves on the
 // same counter; the reader never waits for a lock, it only retries a copy

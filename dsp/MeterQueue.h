@@ -43,10 +43,12 @@ class MeterQueue {
     std::atomic<uint32_t> stamp{0};
     std::atomic<int32_t> left{0}, right{0};
   };
+  // The writer writes the entries and the write index; the reader reads them.
   Entry entries_[kMeterQueueLength];
   std::atomic<uint32_t> writeIndex_{0};
+  // The reader's, but the writer's Reset clears it too.
   std::atomic<uint32_t> readIndex_{0};
-  int32_t heldLeft_ = 0, heldRight_ = 0;
+  int32_t heldLeft_ = 0, heldRight_ = 0;  // the writer's own
 };
 
 }  // namespace kv

@@ -93,7 +93,9 @@ struct ProcessState {
   SectionStates sections[kStatesPerPath];
   uint32_t fadeCounter[8] = {};  // per band 1..7
   int32_t activeMode[8] = {};
-  std::atomic<uint32_t> fadeRestartRequests[8] = {};  // per band 1..7; entry 0 all of them
+  // Per band 1..7, entry 0 all of them: parameter application writes them (on
+  // any thread that applies), the audio thread reads them.
+  std::atomic<uint32_t> fadeRestartRequests[8] = {};
   uint32_t fadeRestartsTaken[8] = {};
   double trimCurrent = 0;
   uint32_t ditherPrevLeft = 0, ditherPrevRight = 0;
@@ -111,7 +113,8 @@ struct ProcessState {
   alignas(16) double history[kHistoryLineLength][2] = {};
   uint32_t historyEnd = kHalfBandTaps;
   DecimatorLayout decimatorLayout;
-  // Last, where it moves none of the processing's own state.
+  // Last, where it moves none of the processing's own state. The thread that
+  // starts the assignment writes it, the audio thread takes it.
   Seqlock<StartSettings> startRequest;
   uint32_t startTaken = 0;  // the version of the start request last taken
 

@@ -1,5 +1,5 @@
-// A value handed from writers on other threads to the audio thread whole,
-// without a lock: a writer makes the counter odd, stores the words and makes
+// A value handed from writers on other threads to a reader (the audio
+// thread, the editor's two threads) whole, without a lock: a writer makes the counter odd, stores the words and makes
 // it even again; a reader copies the words between two reads of the counter
 // and has a torn copy when they differ or a writer was inside.
 //
@@ -35,19 +35,27 @@ class Seqlock {
   // for what the writers keep beside the value.
   template <class Alongside>
   void Store(const T& value, Alongside alongside) {
-    uint32_t seq = sequence_.load(std::memory_order_relaxed);
-    while ((seq & 1u) != 0 ||
-           !sequence_.compare_exchange_weak(seq, seq + 1, std::memory_order_acquire, std::memory_order_relaxed)) {
-      seq = sequence_.load(std::memory_order_relaxed);
-    }
+    const uint32_t seq = BeginWrite();
     alongside();
-    uint64_t words[kWords];
-    std::memcpy(words, &value, sizeof value);
-    for (int k = 0; k < kWords; ++k) words_[k].store(words[k], std::memory_order_release);
-    sequence_.store(seq + 2, std::memory_order_release);
+    EndWrite(value, seq);
   }
   void Store(const T& value) {
     Store(value, [] {});
+  }
+  // Changes the value in place: `change` edits the newest value while this
+  // writer is the only one, so writers changing different parts of it at
+  // once lose nothing.
+  template <class Change>
+  void Update(Change change) {
+    const uint32_t seq = BeginWrite();
+    // The acquire that made this writer the only one ordered the last
+    // writer's words before these loads.
+    uint64_t words[kWords];
+    for (int k = 0; k < kWords; ++k) words[k] = words_[k].load(std::memory_order_relaxed);
+    T value;
+    std::memcpy(&value, words, sizeof value);
+    change(value);
+    EndWrite(value, seq);
   }
 
   // One copy; false when a writer overlapped it (`out` is then torn).
@@ -74,6 +82,22 @@ class Seqlock {
   uint32_t Version() const { return sequence_.load(std::memory_order_acquire); }
 
  private:
+  // Makes the counter odd once no other writer is inside; returns it even.
+  uint32_t BeginWrite() {
+    uint32_t seq = sequence_.load(std::memory_order_relaxed);
+    while ((seq & 1u) != 0 ||
+           !sequence_.compare_exchange_weak(seq, seq + 1, std::memory_order_acquire, std::memory_order_relaxed)) {
+      seq = sequence_.load(std::memory_order_relaxed);
+    }
+    return seq;
+  }
+  void EndWrite(const T& value, uint32_t seq) {
+    uint64_t words[kWords];
+    std::memcpy(words, &value, sizeof value);
+    for (int k = 0; k < kWords; ++k) words_[k].store(words[k], std::memory_order_release);
+    sequence_.store(seq + 2, std::memory_order_release);
+  }
+
   std::atomic<uint32_t> sequence_{0};
   std::atomic<uint64_t> words_[kWords] = {};
 };

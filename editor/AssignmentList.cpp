@@ -7,7 +7,7 @@ namespace kv {
 void OpenAssignmentList(Editor& e) {
   EditorSite& site = e.Site();
   EditorHost& host = e.Host();
-  e.edit.editSlot = e.editorSlot.load();
+  e.edit.Set(&EditGesture::editSlot, e.editorSlot.load());
   const platform::Point at = e.Platform().CursorPosition();
   host.MenuOpening();
   MenuContent content;

@@ -43,7 +43,7 @@ void PressBypass(Editor& e) {
 void PressTrackLink(Editor& e) {
   if (!e.Host().HostHasTracks()) return;
   const LayoutRect& field = LayoutOf(Control::TrackLinkField);
-  if (e.edit.mouseX <= field.left + (field.right - field.left) / 4) {
+  if (e.edit.Load().mouseX <= field.left + (field.right - field.left) / 4) {
     OpenAssignmentList(e);
     Done(e);
     return;

@@ -1,6 +1,8 @@
 // CommitEditValue: every change of a value field or a marker ends here, on
 // the window thread or the drag thread alike; every editor change is
-// reported through ReportChange.
+// reported through ReportChange, and held drags begin and end here too.
+#include <utility>
+
 #include "editor/Editing.h"
 #include "editor/FieldTable.h"
 
@@ -12,12 +14,25 @@ void ReportChange(Editor& e, int p, int32_t value) {
   else e.Site().SlotAt(slot).stored.Set(p, value);
 }
 
+void BeginGesture(Editor& e, int p) {
+  EndGesture(e);
+  e.gestureSlot = e.editorSlot;
+  e.gestureWord = p;
+  e.Host().GestureBegan(e.gestureSlot, p);
+}
+
+void EndGesture(Editor& e) {
+  if (e.gestureWord < 0) return;
+  e.Host().GestureEnded(e.gestureSlot, std::exchange(e.gestureWord, -1));
+}
+
 void CommitEditValue(Editor& e) {
-  const EditState& s = e.edit;
-  const int p = s.editedParam;
+  // One copy: the word, its slot and its value of the same gesture.
+  const EditGesture g = e.edit.Load();
+  const int p = g.editedParam;
   if (!IsValueField(p)) return;
-  const int slot = s.editSlot;
-  const int32_t v = s.editValue;
+  const int slot = g.editSlot;
+  const int32_t v = g.editValue;
   EditorSite& site = e.Site();
   site.SlotAt(slot).live.Set(p, v);
   site.Apply(slot, p);

@@ -14,14 +14,18 @@ constexpr uint32_t kCycleMilliseconds = 80;
 
 // The drag's step, with the cursor's client position recorded, when the
 // cursor has left the drag's origin row.
-void Poll(Editor& e, Gesture drag, int32_t origin) {
+void Poll(Editor& e, Gesture drag) {
   EditState& s = e.edit;
-  if (s.gesture != drag) return;
+  const EditGesture held = s.Load();
+  if (held.gesture != drag) return;
+  const int32_t origin = drag == Gesture::FieldDrag ? held.fieldDragOrigin : held.widthDragOrigin;
   const Point c = e.Platform().ScreenToClient(e.window, e.Platform().CursorPosition());
   if (c.y == origin) return;
-  s.mouseX = c.x;
-  s.mouseY = c.y;
-  if (s.dragStep == DragStep::Field) FieldDragStep(e);
+  s.Update([&](EditGesture& g) {
+    g.mouseX = c.x;
+    g.mouseY = c.y;
+  });
+  if (held.dragStep == DragStep::Field) FieldDragStep(e);
   else WidthDragStep(e);
 }
 
@@ -35,8 +39,8 @@ void WakeDragThread(Editor& e) {
 uint32_t RunDragThread(Editor& e) {
   EditState& s = e.edit;
   while (s.stop == 0) {
-    Poll(e, Gesture::FieldDrag, s.fieldDragOrigin);
-    Poll(e, Gesture::WidthDrag, s.widthDragOrigin);
+    Poll(e, Gesture::FieldDrag);
+    Poll(e, Gesture::WidthDrag);
     if (s.suspendRequest.exchange(0) != 0) {
       // A resume kept from a drag that has already ended wakes nothing to do:
       // then the thread suspends again.

@@ -32,6 +32,10 @@ void CommitEditValue(Editor& e);
 // An editor change of word p of the assignment shown: to the host when it
 // keeps the stored settings itself, otherwise into the stored block.
 void ReportChange(Editor& e, int p, int32_t value);
+// A held drag of word p of the assignment shown begins; the held drag ends
+// (nothing when none began). The host hears both around the drag's changes.
+void BeginGesture(Editor& e, int p);
+void EndGesture(Editor& e);
 
 // --- Value fields (FieldEditing) ----------------------------------------------------
 // The edit state for the field of parameter p of the assignment shown.

@@ -123,7 +123,7 @@ std::intptr_t Editor::HandleMessage(WindowHandle w, uint32_t message, std::uintp
       return 0;
     case kMsgSetCursor:
       // The drag cursor stays while a value field is dragged.
-      if (edit.gesture == Gesture::FieldDrag) return 0;
+      if (edit.Load().gesture == Gesture::FieldDrag) return 0;
       return platform_.DefaultWindowProc(w, message, wp, lp);
     case kMsgMouseMove:
       OnMouseMove(*this, lp);

@@ -27,7 +27,7 @@ namespace kv {
 class EditorSite {
  public:
   virtual Assignment& SlotAt(int slot) = 0;
-  // All 64 slots, in slot order.
+  // All the instance's slots, in slot order.
   virtual std::span<const Assignment> Slots() const = 0;
   // The graph of the assignment shown (band 1..7 changed, -1 all).
   virtual void ComputeResponse(int slot, int band) = 0;
@@ -88,27 +88,36 @@ class Editor {
   platform::BitmapHandle Skin() const { return resources_.bitmaps[kMainBit]; }
   platform::BitmapHandle Bitmap(int which) const { return which < 0 ? 0 : resources_.bitmaps[which]; }
   // Whether the last recorded mouse position lies in r.
-  bool HitTest(const LayoutRect& r) const { return r.Contains(edit.mouseX, edit.mouseY); }
+  bool HitTest(const LayoutRect& r) const {
+    const EditGesture g = edit.Load();
+    return r.Contains(g.mouseX, g.mouseY);
+  }
   // The cursor onto a client point of the window, recorded as the mouse position.
   void PlaceCursor(int x, int y);
   // Confines the cursor to client columns left..right-1 and rows top..bottom-1.
   void ConfineCursorToClient(int left, int top, int right, int bottom);
   // Ends whatever drag is in progress, as if the button had come up, without
-  // telling the host: the window is going away.
+  // an edit finished (the host hears only the gesture's end): the window is
+  // going away.
   void AbandonGesture();
 
   // --- State ----------------------------------------------------------------
-  // Atomic: the meters read them on the host's position thread.
+  // Threads: the window thread writes all of it. Atomic: the drag thread and
+  // the meters on the host's position thread read them.
   std::atomic<platform::WindowHandle> window{0};
   std::atomic<platform::ContextHandle> context{0};  // the window's own, kept while it is open
   std::atomic<int32_t> editorSlot{0};               // mirrors the window's first window word
-  EditorPlacement editorPlacement;
-  int32_t trackLink = 1;
-  platform::LockHandle lock = 0;        // the shared drawing lock
-  platform::Size screen;                // read once at start-up
-  EditState edit;
-  platform::ThreadHandle dragThread = 0;  // created and stopped by the module
-  platform::WindowHandle aboutWindow = 0;  // while the About box is up
+  EditorPlacement editorPlacement;                  // window thread only
+  int32_t trackLink = 1;                            // window thread only
+  // The shared drawing lock: made and deleted at start-up and shutdown, while
+  // no other thread draws.
+  platform::LockHandle lock = 0;
+  platform::Size screen;                   // read once at start-up
+  EditState edit;                          // the window thread and the drag thread (EditState.h)
+  platform::ThreadHandle dragThread = 0;   // created and stopped by the editor instance
+  platform::WindowHandle aboutWindow = 0;  // while the About box is up; window thread only
+  // The held drag the host heard begin (word -1: none); window thread only.
+  int32_t gestureSlot = 0, gestureWord = -1;
 
  private:
   static std::intptr_t WindowProcedure(void* editor, platform::WindowHandle w, uint32_t message,

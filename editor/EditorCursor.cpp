@@ -8,8 +8,10 @@ using namespace platform;
 
 void Editor::PlaceCursor(int x, int y) {
   platform_.SetCursorPosition(platform_.ClientToScreen(window, {x, y}));
-  edit.mouseX = x;
-  edit.mouseY = y;
+  edit.Update([&](EditGesture& g) {
+    g.mouseX = x;
+    g.mouseY = y;
+  });
 }
 
 void Editor::ConfineCursorToClient(int left, int top, int right, int bottom) {

@@ -21,7 +21,7 @@ constexpr uint32_t kSlowStepMilliseconds = 80;
 
 int MiddleRow(const LayoutRect& r) { return r.top + (r.bottom - r.top) / 2; }
 
-int32_t Clamped(const EditState& s, int32_t v) { return std::clamp(v, s.minimum.load(), s.maximum.load()); }
+int32_t Clamped(const EditGesture& g, int32_t v) { return std::clamp(v, g.minimum, g.maximum); }
 
 // Waits for the press's release for at most 200 ms, wherever the cursor has
 // gone meanwhile: a release outside the window is a click too, not a drag
@@ -42,15 +42,18 @@ void StartFieldDrag(Editor& e, const LayoutRect& field) {
   Platform& p = e.Platform();
   EditState& s = e.edit;
   const int middle = MiddleRow(field);
-  s.dragStep = DragStep::Field;
   p.ShowCursor(false);
   e.PlaceCursor(field.right, middle);
   p.Sleep(20);
   e.ConfineCursorToClient(field.right, field.top, field.right + 1, field.bottom + 1);
   p.SetCursor(e.Resources().plusMinusCursor);
   p.ShowCursor(true);
-  s.fieldDragOrigin = middle;
-  s.gesture = Gesture::FieldDrag;
+  BeginGesture(e, s.Load().editedParam);
+  s.Update([&](EditGesture& g) {
+    g.dragStep = DragStep::Field;
+    g.fieldDragOrigin = middle;
+    g.gesture = Gesture::FieldDrag;
+  });
   WakeDragThread(e);
 }
 
@@ -59,11 +62,14 @@ void StartFieldDrag(Editor& e, const LayoutRect& field) {
 void SetUpField(Editor& e, int p) {
   EditState& s = e.edit;
   const ParamBlock& live = e.Site().SlotAt(e.editorSlot).live;
-  s.editedParam = p;
-  s.editValue = live.Get(p);
-  s.minimum = 0;
-  s.maximum = FieldMaximum(p, live.Get(hq));
-  s.defaultValue = Info(p).defaultValue;
+  const int32_t value = live.Get(p), maximum = FieldMaximum(p, live.Get(hq));
+  s.Update([&](EditGesture& g) {
+    g.editedParam = p;
+    g.editValue = value;
+    g.minimum = 0;
+    g.maximum = maximum;
+    g.defaultValue = Info(p).defaultValue;
+  });
   s.valueTable = Info(p).table;
   s.activeField = *ValueFieldOf(p);
 }
@@ -72,42 +78,47 @@ void PressValueField(Editor& e, int p) {
   EditState& s = e.edit;
   SetUpField(e, p);
   const LayoutRect& field = s.activeField;
-  if (s.mouseX <= field.left + (field.right - field.left) / 2) {
+  const EditGesture pressed = s.Load();
+  if (pressed.mouseX <= field.left + (field.right - field.left) / 2) {
     OpenValueList(e);
     return;
   }
-  s.editSlot = e.editorSlot.load();
-  const bool upper = s.mouseY < MiddleRow(field);
+  s.Set(&EditGesture::editSlot, e.editorSlot.load());
+  const bool upper = pressed.mouseY < MiddleRow(field);
   if (!ReleasedWithinClick(e)) {
     StartFieldDrag(e, field);
     return;
   }
-  s.editValue = Clamped(s, s.editValue + (upper ? 1 : -1));
+  s.Update([&](EditGesture& g) { g.editValue = Clamped(g, g.editValue + (upper ? 1 : -1)); });
   CommitEditValue(e);
-  s.editedParam = 0;
+  s.Set(&EditGesture::editedParam, 0);
 }
 
 void FieldDragStep(Editor& e) {
   EditState& s = e.edit;
-  s.editSlot = e.editorSlot.load();
-  const int y = s.mouseY, origin = s.fieldDragOrigin;
+  s.Set(&EditGesture::editSlot, e.editorSlot.load());
+  const EditGesture now = s.Load();
+  const int y = now.mouseY, origin = now.fieldDragOrigin;
   if (y == origin) return;
   int d = std::abs(y - origin) / 2;
   if (e.Platform().AsyncKeyDown(kVirtualKeyShift)) d *= 2;
-  s.editValue = s.editValue + (y > origin ? -d : d);  // rows below the middle lower it
   if (d == 0) return;
+  s.Update([&](EditGesture& g) { g.editValue += y > origin ? -d : d; });  // rows below the middle lower it
   if (d <= 2) e.Platform().Sleep(kSlowStepMilliseconds);
-  s.editValue = Clamped(s, s.editValue);
+  s.Update([](EditGesture& g) { g.editValue = Clamped(g, g.editValue); });
   CommitEditValue(e);
 }
 
 void WheelValueField(Editor& e, int p, int delta) {
   EditState& s = e.edit;
   SetUpField(e, p);
-  s.editSlot = e.editorSlot.load();
-  s.editValue = Clamped(s, s.editValue + (delta > 0 ? 1 : -1));
+  const int32_t slot = e.editorSlot;
+  s.Update([&](EditGesture& g) {
+    g.editSlot = slot;
+    g.editValue = Clamped(g, g.editValue + (delta > 0 ? 1 : -1));
+  });
   CommitEditValue(e);
-  s.editedParam = 0;
+  s.Set(&EditGesture::editedParam, 0);
 }
 
 }  // namespace kv

@@ -48,54 +48,66 @@ void StartMarkerDrag(Editor& e, int band) {
   // and bottom excluded).
   auto hold = [&](int w, int left, int top, int right, int bottom) {
     SetUpField(e, w);
+    BeginGesture(e, w);
     e.PlaceCursor(x, y);
     p.Sleep(20);
     e.ConfineCursorToClient(left, top, right, bottom);
   };
   if (p.AsyncKeyDown(kVirtualKeyShift)) {
     hold(FreqParam(band), area.left - 5, y - 1, area.right + 5, y + 1);
-    s.markerRule = MarkerRule::Frequency;
-    s.gesture = Gesture::MarkerDrag;
+    s.Update([](EditGesture& g) {
+      g.markerRule = MarkerRule::Frequency;
+      g.gesture = Gesture::MarkerDrag;
+    });
   } else if (p.AsyncKeyDown(kVirtualKeyControl)) {
     // The cuts' markers drag their slopes.
     const int w = band == 1 ? b1Slope : band == 7 ? b7Slope : WidthParam(band);
-    s.dragStep = DragStep::Width;
     hold(w, x - 1, y - 5, x + 1, y + 5);
-    s.widthDragOrigin = y;
-    s.gesture = Gesture::WidthDrag;
+    s.Update([&](EditGesture& g) {
+      g.dragStep = DragStep::Width;
+      g.widthDragOrigin = y;
+      g.gesture = Gesture::WidthDrag;
+    });
     WakeDragThread(e);
   } else if (band >= 2 && band <= 6) {
     hold(GainParam(band), x - 1, area.top + 1, x + 1, area.bottom - 1);
-    s.markerRule = MarkerRule::Gain;
-    s.gesture = Gesture::MarkerDrag;
+    s.Update([](EditGesture& g) {
+      g.markerRule = MarkerRule::Gain;
+      g.gesture = Gesture::MarkerDrag;
+    });
   }
 }
 
 void MoveMarker(Editor& e) {
   EditState& s = e.edit;
   const int slot = e.editorSlot;
-  s.editSlot = slot;
+  s.Set(&EditGesture::editSlot, slot);
   Assignment& a = e.Site().SlotAt(slot);
   e.Lock();
   const double pixelsPerDb = a.derived.pixelsPerDb;
   e.Unlock();
-  const int32_t found = s.markerRule == MarkerRule::Frequency
-                            ? FrequencyIndexAtColumn(s.mouseX, s.maximum)
-                            : GainIndexAtRow(s.mouseY, pixelsPerDb, s.maximum);
-  if (found >= 0) s.editValue = found;
-  if (s.editValue == a.live.Get(s.editedParam)) return;
-  s.editValue = std::clamp(s.editValue.load(), s.minimum.load(), s.maximum.load());
-  CommitEditValue(e);
+  const EditGesture now = s.Load();
+  const int32_t found = now.markerRule == MarkerRule::Frequency ? FrequencyIndexAtColumn(now.mouseX, now.maximum)
+                                                                : GainIndexAtRow(now.mouseY, pixelsPerDb, now.maximum);
+  bool changed = false;
+  s.Update([&](EditGesture& g) {
+    if (found >= 0) g.editValue = found;
+    if (g.editValue == a.live.Get(g.editedParam)) return;
+    g.editValue = std::clamp(g.editValue, g.minimum, g.maximum);
+    changed = true;
+  });
+  if (changed) CommitEditValue(e);
 }
 
 void WidthDragStep(Editor& e) {
   EditState& s = e.edit;
-  s.editSlot = e.editorSlot.load();
-  const int y = s.mouseY, origin = s.widthDragOrigin;
+  s.Set(&EditGesture::editSlot, e.editorSlot.load());
+  const EditGesture now = s.Load();
+  const int y = now.mouseY, origin = now.widthDragOrigin;
   if (std::abs(y - origin) < kWidthDeadRows) return;
-  s.editValue = s.editValue + (y > origin ? -1 : 1);  // below the marker lowers it, above raises it
+  s.Update([&](EditGesture& g) { g.editValue += y > origin ? -1 : 1; });  // below the marker lowers it, above raises it
   e.Platform().Sleep(kWidthStepMilliseconds);
-  s.editValue = std::clamp(s.editValue.load(), s.minimum.load(), s.maximum.load());
+  s.Update([](EditGesture& g) { g.editValue = std::clamp(g.editValue, g.minimum, g.maximum); });
   CommitEditValue(e);
 }
 

@@ -73,8 +73,10 @@ constexpr PressRow kPressRows[] = {
 
 void RecordPosition(Editor& e, std::intptr_t l) {
   const Point p = MousePosition(l);
-  e.edit.mouseX = p.x;
-  e.edit.mouseY = p.y;
+  e.edit.Update([&](EditGesture& g) {
+    g.mouseX = p.x;
+    g.mouseY = p.y;
+  });
 }
 
 }  // namespace
@@ -101,25 +103,27 @@ void EndHeldDrag(Editor& e) {
   Platform& p = e.Platform();
   p.ConfineCursor(nullptr);
   p.SetCursor(p.ArrowCursor());
-  e.edit.gesture = Gesture::None;
+  e.edit.Set(&EditGesture::gesture, Gesture::None);
   e.edit.suspendRequest = 1;
 }
 
 void OnLeftButtonUp(Editor& e) {
   EditState& s = e.edit;
   e.Platform().ConfineCursor(nullptr);
-  switch (s.gesture.load()) {
+  switch (s.Load().gesture) {
     case Gesture::FieldDrag:
     case Gesture::WidthDrag:
       EndHeldDrag(e);
-      s.editedParam = 0;
+      EndGesture(e);
+      s.Set(&EditGesture::editedParam, 0);
       e.Host().EditFinished();
       break;
     case Gesture::TrimDrag:
       EndTrimDrag(e);
       break;
     case Gesture::MarkerDrag:
-      s.gesture = Gesture::None;
+      s.Set(&EditGesture::gesture, Gesture::None);
+      EndGesture(e);
       break;
     case Gesture::None:
       break;
@@ -133,22 +137,28 @@ void OnLeftButtonUp(Editor& e) {
 void OnRightButtonDown(Editor& e, std::intptr_t l) {
   RecordPosition(e, l);
   EditState& s = e.edit;
-  switch (s.gesture.load()) {
+  // The default goes to the slot shown: no move may have set it since the press.
+  const int32_t slot = e.editorSlot;
+  const auto toDefault = [slot](EditGesture& g) {
+    g.editValue = g.defaultValue;
+    g.editSlot = slot;
+  };
+  switch (s.Load().gesture) {
     case Gesture::FieldDrag:
     case Gesture::WidthDrag:
       EndHeldDrag(e);
-      s.editValue = s.defaultValue.load();
-      s.editSlot = e.editorSlot.load();
+      s.Update(toDefault);
       CommitEditValue(e);
+      EndGesture(e);
       return;
     case Gesture::TrimDrag:
       ResetTrim(e);
       return;
     case Gesture::MarkerDrag:
-      s.editValue = s.defaultValue.load();
-      s.editSlot = e.editorSlot.load();  // no move may have set it since the press
+      s.Update(toDefault);
       CommitEditValue(e);
-      s.gesture = Gesture::None;
+      s.Set(&EditGesture::gesture, Gesture::None);
+      EndGesture(e);
       return;
     case Gesture::None:
       break;
@@ -162,7 +172,7 @@ void OnRightButtonDown(Editor& e, std::intptr_t l) {
 
 void OnMouseMove(Editor& e, std::intptr_t l) {
   RecordPosition(e, l);
-  switch (e.edit.gesture.load()) {
+  switch (e.edit.Load().gesture) {
     case Gesture::TrimDrag: MoveTrim(e); break;
     case Gesture::MarkerDrag: MoveMarker(e); break;
     default: break;
@@ -173,7 +183,7 @@ void OnMouseWheel(Editor& e, std::uintptr_t w) {
   // A drag in progress owns the mouse until its release: a wheel turn
   // meanwhile would start a second gesture (the window move would take the
   // release, and the drag would never end).
-  if (e.edit.gesture != Gesture::None) return;
+  if (e.edit.Load().gesture != Gesture::None) return;
   const int delta = WheelDelta(w);
   if (e.HitTest(LayoutOf(Control::TrimSlider))) {
     WheelTrim(e, delta);
@@ -186,8 +196,11 @@ void OnMouseWheel(Editor& e, std::uintptr_t w) {
 
 void Editor::AbandonGesture() {
   if (edit.Dragging()) EndHeldDrag(*this);
-  edit.gesture = Gesture::None;
-  edit.editedParam = 0;
+  edit.Update([](EditGesture& g) {
+    g.gesture = Gesture::None;
+    g.editedParam = 0;
+  });
+  EndGesture(*this);
   platform_.ConfineCursor(nullptr);
 }
 

@@ -43,7 +43,8 @@ void StartTrimDrag(Editor& e) {
   EditState& s = e.edit;
   const LayoutRect& r = Slider();
   s.trimPosition = ClampedTrim(e.Site().SlotAt(e.editorSlot).live.Get(trim));
-  s.gesture = Gesture::TrimDrag;
+  s.Set(&EditGesture::gesture, Gesture::TrimDrag);
+  BeginGesture(e, trim);
   const int x = r.left + (r.right - r.left) / 2;
   e.PlaceCursor(x, r.top + s.trimPosition);
   s.lastTrackedY = r.top + s.trimPosition;
@@ -53,7 +54,7 @@ void StartTrimDrag(Editor& e) {
 
 void MoveTrim(Editor& e) {
   EditState& s = e.edit;
-  const int y = s.mouseY;
+  const int y = s.Load().mouseY;
   if (y == s.lastTrackedY) return;
   const int d = std::abs(y - s.lastTrackedY);
   const bool up = y < s.lastTrackedY;
@@ -66,7 +67,8 @@ void MoveTrim(Editor& e) {
 
 void EndTrimDrag(Editor& e) {
   CommitTrim(e, e.edit.trimPosition);
-  e.edit.gesture = Gesture::None;
+  e.edit.Set(&EditGesture::gesture, Gesture::None);
+  EndGesture(e);
   e.Host().EditFinished();
 }
 
@@ -78,7 +80,8 @@ void ResetTrim(Editor& e) {
   site.Apply(slot, trim);
   e.DrawTrimSlider(e.context, Slider(), kTrimCentre, true);
   ReportChange(e, trim, kTrimCentre);
-  e.edit.gesture = Gesture::None;
+  e.edit.Set(&EditGesture::gesture, Gesture::None);
+  EndGesture(e);
   e.Host().EditFinished();
 }
 

@@ -9,12 +9,13 @@ void OpenValueList(Editor& e) {
   EditState& s = e.edit;
   EditorHost& host = e.Host();
   const int slot = e.editorSlot;
-  s.editSlot = slot;
+  s.Set(&EditGesture::editSlot, slot);
   const platform::Point at = e.Platform().CursorPosition();
   host.MenuOpening();
   MenuContent content;
-  const int32_t minimum = s.minimum;
-  ValueListContent(s.valueTable, minimum, s.maximum, s.editValue, s.defaultValue, content);
+  const EditGesture field = s.Load();
+  const int32_t minimum = field.minimum;
+  ValueListContent(s.valueTable, minimum, field.maximum, field.editValue, field.defaultValue, content);
   const uint32_t command = TrackMenu(e, content, at, true);
   host.MenuClosed();
   const int32_t k = static_cast<int32_t>(command - commandFirstListEntry);
@@ -22,10 +23,10 @@ void OpenValueList(Editor& e) {
   // another assignment: the choice belongs to the field that is gone.
   if (command < commandFirstListEntry || k >= content.count || !e.Shows(slot)) return;
   const int32_t v = minimum + k;
-  if (v == s.editValue) return;
-  s.editValue = v;
+  if (v == s.Load().editValue) return;
+  s.Set(&EditGesture::editValue, v);
   CommitEditValue(e);
-  s.editedParam = 0;
+  s.Set(&EditGesture::editedParam, 0);
 }
 
 }  // namespace kv

@@ -2,6 +2,17 @@
 // plug-in gives goes through it. The host owns it and keeps it valid from
 // FxInit until unloading. Little-endian 32-bit words at fixed offsets; the
 // offsets not named here are the host's and are never touched.
+//
+// Threads: each field belongs to the call that uses it, and the host fills
+// a call's in fields on the thread that makes the call.
+// - Window thread (FxInit, FxMainHandler): the host's window and font, the
+//   cmd fields, the chunk buffer, the channel numbering, the rate, the aux
+//   setting, the plug-in name, the instance id, newSlot and runState.
+// - Audio thread (FxProcessBuffer): bufferBytes (written back), channelCount,
+//   bytesPerSample, bufferPosition.
+// - Position thread (FxChangePosition): playPosition.
+// - The thread of an editor change (window or drag thread): the note fields,
+//   written just before code 100 is sent, and notifyChanges, read there.
 #pragma once
 
 #include <cstddef>

@@ -126,10 +126,10 @@ void Module::RunAutomation(int32_t command) {
       for (int w : kWordOrder) {
         const int32_t v = a.live.Get(w);
         if (v == a.previous.Get(w)) continue;
-        DrawWord(s, w, v);
+        editorInstance.DrawWord(s, w, v);
         if (w != bypass && w != monitor && w != abSelect) Apply(s, w);
-        RedrawResponseOfWord(s, w);
-        if (w == abSelect) LoadABMemory(s, v);
+        editorInstance.RedrawResponseOfWord(s, w);
+        if (w == abSelect) editorInstance.LoadABMemory(s, v);
       }
     }
     return;
@@ -154,35 +154,18 @@ void Module::RunAutomation(int32_t command) {
         if (a.live.Get(w) == a.previous.Get(w)) continue;
         if (w != abSelect) Apply(slot, w);
         if (EditorShows(slot)) {
-          DrawWord(slot, w, a.live.Get(w));
-          RedrawResponseOfWord(slot, w);
+          editorInstance.DrawWord(slot, w, a.live.Get(w));
+          editorInstance.RedrawResponseOfWord(slot, w);
         }
       }
       break;
     case commandRedrawWord:
       if (!EditorShows(slot) || !IsParam(index) || index == graphRange || index == hq) break;
-      DrawWord(slot, index, value);
-      RedrawResponseOfWord(slot, index);
-      if (index == abSelect) LoadABMemory(slot, value);
+      editorInstance.DrawWord(slot, index, value);
+      editorInstance.RedrawResponseOfWord(slot, index);
+      if (index == abSelect) editorInstance.LoadABMemory(slot, value);
       break;
     default: break;
-  }
-}
-
-void Module::LoadABMemory(int s, int32_t v) {
-  Assignment& a = slots[s];
-  const ParamBlock& source = v != 0 ? a.memoryB : a.memoryA;
-  a.live.CopyMemoryWordsFrom(source);
-  a.stored.CopyMemoryWordsFrom(source);
-  Apply(s, -1);
-  ShowEditor(s, 0);
-}
-
-void Module::RedrawResponseOfWord(int s, int w) {
-  if (w == monitor) {
-    ComputeResponse(s, -1);
-  } else if (int band = BandOfParam(w); band != 0) {
-    ComputeResponse(s, band);
   }
 }
 

@@ -12,7 +12,10 @@ namespace {
 constexpr char kProductName[] = "Karvelo Equalizer";
 }  // namespace
 
-Module::Module(platform::Platform& p, EditorHost* h) : platform(p), editorHost(h != nullptr ? *h : *this) {
+Module::Module(platform::Platform& p, EditorHost* h)
+    : editorHost(h != nullptr ? *h : *this),
+      editorInstance(p, supplies.resources, slots, responses, *this, editorHost),
+      platform(p) {
   for (Assignment& a : slots)
     for (int w = 0; w < kParamCount; ++w) {
       a.live.Set(w, Info(w).defaultValue);
@@ -88,6 +91,11 @@ void Module::FxProcessBuffer(int32_t slot, int32_t* buffer) {
 void Module::FxChangePosition() {
   playPosition = info->playPosition;
   DrawMeters(playPosition);
+}
+
+void Module::DrawMeters(uint32_t position) {
+  if (assignmentCount == 0 || TransportState() != 1) return;
+  editorInstance.DrawDueMeters(position);
 }
 
 }  // namespace kv

@@ -2,16 +2,16 @@
 // the process-wide state. The exported entry points forward to one static
 // instance; tests construct their own.
 //
-// It is the instance the editor edits and, over the record and the
-// registered message, the closed host's side of the editor: editor changes
-// become notification fields and code 100, finished edits code 23, menus
-// codes 25 and 26. A host of the editor alone (the LV2 UI) gives the editor
-// an EditorHost of its own instead.
+// It is the closed host's adapter: the record, the slots and the commands
+// over the instance's editor (EditorInstance, over all 64 assignments and
+// the drawing resources they share), and over the record and the registered
+// message the editor's EditorHost: editor changes become notification
+// fields and code 100, finished edits code 23, menus codes 25 and 26. Tests
+// may give the editor an EditorHost of their own instead.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 
 #include "dsp/Dither.h"
 #include "editor/DrawingResources.h"
@@ -19,13 +19,15 @@
 #include "graph/BandResponse.h"
 #include "host/FxPlugInInfo.h"
 #include "instance/EditorHost.h"
-#include "params/Assignment.h"
+#include "instance/EditorInstance.h"
+#include "instance/EditorSupplies.h"
 #include "params/ApplyParameter.h"
+#include "params/Assignment.h"
 #include "platform/platform.h"
 
 namespace kv {
 
-class Module final : public ApplyEnvironment, public EditorSite, public EditorHost {
+class Module final : public ApplyEnvironment, public EditorHost {
  public:
   // The editor's host is `editorHost`, or the module itself over the record.
   explicit Module(platform::Platform& platform, EditorHost* editorHost = nullptr);
@@ -40,25 +42,16 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   int TakeSlot();                  // commandCreate
   void ResetSlots(int slot);       // one slot, or -1 for all
   bool CheckSlot(int32_t slot, int32_t channel) const;
-  void Apply(int slot, int p) override { ApplyParameter(*this, slot, slots[slot].Params(), p); }
+  void Apply(int slot, int p) { editorInstance.Apply(slot, p); }
 
   // ApplyEnvironment.
   uint32_t SampleRate() const override { return sampleRate.load(std::memory_order_relaxed); }
   int32_t TransportState() const override { return transportState.load(std::memory_order_relaxed); }
-  void LockDrawing() override { editor.Lock(); }
-  void UnlockDrawing() override { editor.Unlock(); }
+  void LockDrawing() override { editorInstance.Lock(); }
+  void UnlockDrawing() override { editorInstance.Unlock(); }
   void NotifyParameterApplied() override { SendToHost(codeParameterApplied, 0); }
-  // Repaints the meter area from the skin, clearing bars and clip marks.
-  void RefreshMeterArea(int slot) override;
-  // Recomputes the editor's assignment's band (1..7, -1 all) and redraws the
-  // graph; nothing while no editor shows an assignment in use.
-  void ComputeResponse(int slot, int band) override;
-
-  // EditorSite.
-  Assignment& SlotAt(int slot) override { return slots[slot]; }
-  std::span<const Assignment> Slots() const override { return slots; }
-  bool LoadPresetFile(int slot, const char* path, char* problem, std::size_t size) override;
-  bool SavePresetFile(int slot, const char* path, char* problem, std::size_t size) override;
+  void RefreshMeterArea(int slot) override { editorInstance.RefreshMeterArea(slot); }
+  void ComputeResponse(int slot, int band) override { editorInstance.ComputeResponse(slot, band); }
 
   // EditorHost.
   platform::WindowHandle HostWindow() const override { return hostWindow; }
@@ -69,6 +62,9 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   bool HostTakesChanges() const override { return info->notifyChanges != 0; }
   // The notification fields filled, then code 100.
   void ParameterChanged(int slot, int p, int32_t value) override;
+  // The closed host watches no gestures: it hears each change alone.
+  void GestureBegan(int, int) override {}
+  void GestureEnded(int, int) override {}
   void EditFinished() override { SendToHost(codeParameterApplied, 0); }
   void MenuOpening() override { SendToHost(codePopupOpening, 0); }
   void MenuClosed() override { SendToHost(codePopupClosed, 0); }
@@ -79,72 +75,49 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   const char* DataFolder() const override { return dataFolder; }
   const char* PresetFolder() override { return dataFolder; }
 
-  void SendToHost(uint32_t code, std::intptr_t value);
-
   // The editor, as far as the host commands see it.
   bool EditorExists() const { return editor.Exists(); }
   bool EditorShows(int slot) const { return editor.Shows(slot); }
   void ShowEditor(int slot, uint32_t anchorWindow) { editor.ShowEditor(slot, anchorWindow); }
   void CloseEditor() { editor.CloseEditor(); }
-  // The drawing of word w with value v in the editor, and the response redraw
-  // that follows it.
-  void DrawWord(int slot, int w, int32_t v);
-  void RedrawResponseOfWord(int slot, int w);
-  // Draws the newest meter entry of the editor's assignment due at
-  // `position`, whatever the transport: a host that runs the module only for
-  // its editor measures the levels it is given and draws them at once.
-  void DrawDueMeters(uint32_t position);
-  // Loads memory B (v non-zero) or A into the live and stored blocks.
-  void LoadABMemory(int slot, int32_t v);
   // The dither generator, so tests can make its sequence repeatable.
   Dither& NoiseSource() { return dither; }
 
   // --- State ---------------------------------------------------------------
-  platform::Platform& platform;
-  FxPlugInInfo* info = nullptr;
+  // Threads: the window thread (FxInit, FxMainHandler, the editor) writes
+  // what is not marked otherwise; the slots say their own (Assignment.h).
   Assignment slots[kSlotCount];
+  // The responses and their totals: written by whichever editor thread
+  // computes the response (window or drag thread), under the drawing lock.
   BandResponse responses[kSlotCount];
-  ModeTotals totals;  // of the latest response computation
-  std::atomic<int32_t> assignmentCount{0};  // also read where the meters are drawn
-  std::atomic<int32_t> currentSlot{0};
-  std::atomic<int32_t> transportState{0};
+  std::atomic<int32_t> assignmentCount{0};  // also read by the position thread
 
   // The shared drawing objects and the editor, with its process-wide state
   // under the names the host interface knows.
   EditorHost& editorHost;
-  DrawingResources resources;
-  Editor editor{platform, resources, *this, editorHost};
+  EditorSupplies supplies;
+  DrawingResources& resources = supplies.resources;
+  EditorInstance editorInstance;
+  Editor& editor = editorInstance.editor;
   std::atomic<int32_t>& editorSlot = editor.editorSlot;
   int32_t& trackLink = editor.trackLink;
   EditorPlacement& editorPlacement = editor.editorPlacement;
 
-  // Start-up's other objects.
   char moduleFolder[260] = {};
   char dataFolder[260] = {};
-  void* workBlock = nullptr;
-  bool workBlockFailed = false;
+  uint32_t playPosition = 0;  // the position thread's own
   platform::ThreadHandle& dragThread = editor.dragThread;
 
-  // Copies FxInit takes from the record.
-  uint32_t hostWindow = 0, hostFont = 0;
-  uint32_t firstReturnChannel = 0, firstOutputChannel = 0;
-  std::atomic<uint32_t> sampleRate{kFallbackSampleRate};
-  uint32_t auxSetting = 0;
-  int32_t instanceId = 0;
-  uint32_t playPosition = 0;
-  uint32_t registeredMessage = 0;
-
-  // Shared by all assignments, set when one starts.
+  // Shared by all assignments, set when one starts (window thread); the
+  // audio thread reads them.
   std::atomic<uint32_t> fadeLength{0};
   std::atomic<double> trimCoefficient{0.0};
 
-  Dither dither;
-
+ private:
   // Rates no host runs, or a record not filled yet, keep the rate held.
   static constexpr uint32_t kFallbackSampleRate = 44100;
   void TakeSampleRate(uint32_t rate);
-
- private:
+  void SendToHost(uint32_t code, std::intptr_t value);
   void StartUp();
   void Shutdown();
   void StartAssignment(int slot);
@@ -155,7 +128,20 @@ class Module final : public ApplyEnvironment, public EditorSite, public EditorHo
   void RestoreSettings();  // commandRestoreSettings
   void WriteSettings();    // commandWriteSettings
   void DrawMeters(uint32_t position);
-  static uint32_t DragThreadProcedure(void* module);
+
+  platform::Platform& platform;
+  FxPlugInInfo* info = nullptr;
+  std::atomic<int32_t> currentSlot{0};     // also written by the audio thread
+  std::atomic<int32_t> transportState{0};  // read by the editor's and the position thread
+  // Copies FxInit takes from the record, before any other thread runs; the
+  // drag thread reads them too.
+  uint32_t hostWindow = 0, hostFont = 0;
+  uint32_t firstReturnChannel = 0, firstOutputChannel = 0;
+  std::atomic<uint32_t> sampleRate{kFallbackSampleRate};  // also read by the drag thread's application
+  uint32_t auxSetting = 0;
+  int32_t instanceId = 0;
+  uint32_t registeredMessage = 0;
+  Dither dither;  // the audio thread's, seeded at start-up
 };
 
 }  // namespace kv

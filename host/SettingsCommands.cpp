@@ -5,8 +5,8 @@
 // returns is already mended (see settings/ChunkReader.h).
 #include <span>
 
-#include "host/AssignmentSettings.h"
 #include "host/Module.h"
+#include "instance/AssignmentSettings.h"
 #include "settings/ChunkReader.h"
 #include "settings/ChunkWriter.h"
 

@@ -4,7 +4,7 @@
 // EditorSite); everything it needs from outside the instance, and
 // everything it tells the outside, goes through this interface. Each format
 // implements it in its own adapter: the closed host over its record and its
-// registered message (host/RecordEditorHost), LV2, VST3 and CLAP over their
+// registered message (host/Module), LV2, VST3 and CLAP over their
 // own calls. The methods say what happened, never how a format says it.
 //
 // Threads: the editor's window thread calls every method; while a held drag
@@ -39,6 +39,12 @@ class EditorHost {
   virtual bool HostTakesChanges() const = 0;
   // Word p of the slot's assignment set to `value` by the editor.
   virtual void ParameterChanged(int slot, int p, int32_t value) = 0;
+  // A held drag of word p begins and ends: every change the drag makes
+  // comes between the two, and every begun drag ends, also when the window
+  // goes. A click, a wheel step, a list choice or a button is a change of
+  // its own, with no gesture around it.
+  virtual void GestureBegan(int slot, int p) = 0;
+  virtual void GestureEnded(int slot, int p) = 0;
   // An edit is finished and in effect: a good moment for the host to
   // refresh what it shows of the settings.
   virtual void EditFinished() = 0;

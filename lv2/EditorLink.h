@@ -61,7 +61,7 @@ class EditorLink {
   bool answerDue_ = false;
   // Whose words the answer carries on (0: the plug-in's own).
   uint32_t sender_ = 0, serial_ = 0;
-  std::atomic<bool> restored_{false};
+  std::atomic<bool> restored_{false};  // set by the restoring thread, taken by the audio thread
 };
 
 }  // namespace kv

@@ -2,6 +2,11 @@
 // assignment. Filter design reads the band values, and the graph places the
 // band markers from them; the audio thread reads the trim target and the
 // meter fall-back, which are therefore atomics.
+//
+// Threads: whichever thread applies a parameter writes it (in the module the
+// window or the drag thread; a single word's application holds the drawing
+// lock, under which the editor reads the band values); the audio thread
+// reads the atomics.
 #pragma once
 
 #include <atomic>

@@ -4,7 +4,8 @@
 // never a physical value; its number is the parameter number everywhere
 // (automation, notifications, the settings chunk). Words are whole 32-bit
 // atomics because the audio thread reads the live block while the window
-// thread, the host's command thread or the drag thread write it.
+// thread (the host's commands and the editor) or the drag thread write it;
+// each copy says its threads where it is kept (Assignment).
 #pragma once
 
 #include <atomic>

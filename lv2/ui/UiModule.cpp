@@ -5,6 +5,7 @@
 #include <random>
 
 #include "editor/Layout.h"
+#include "instance/ModuleFolder.h"
 #include "lv2/PortMapping.h"
 #include "lv2/ui/DesktopPaths.h"
 #include "lv2/ui/UserPresets.h"
@@ -15,9 +16,8 @@ namespace kv {
 namespace {
 
 constexpr char kHostClass[] = "KV_LV2_UI_HOST";
-// No track: the editor's label for it is "- - -".
-constexpr int32_t kHostChannel = -1;
-constexpr int32_t kHostTag = 4;
+// The editor's one assignment.
+constexpr int kSlot = 0;
 
 // A meter port's dBFS as the 24-bit peak magnitude the module measures:
 // 0 dBFS is full scale and lights the clip mark.
@@ -46,7 +46,7 @@ void DrawInactive(platform::SoftBitmap& picture, const LayoutRect& r) {
 
 }  // namespace
 
-UiModule::UiModule(uint32_t sampleRate) {
+UiModule::UiModule(uint32_t sampleRate) : sampleRate_(sampleRate) {
   // The editor sits in the host's window: a press on no control moves nothing.
   desktop_.KeepWindowsInPlace(true);
   platform::WindowClass host;
@@ -59,21 +59,31 @@ UiModule::UiModule(uint32_t sampleRate) {
   d.width = d.height = 1;
   d.data = this;
   hostWindow_ = desktop_.CreatePopupWindow(d);
-  record_.hostWindow = static_cast<uint32_t>(hostWindow_);
-  record_.hostFont = static_cast<uint32_t>(desktop_.CreateHostFont());
-  record_.sampleRate = sampleRate;
+  hostFont_ = desktop_.CreateHostFont();
+  // The plug-in's own start: every word at its default, on no track (the
+  // editor's label for it is "- - -").
+  Assignment& a = assignment_[kSlot];
+  for (int w = 0; w < kParamCount; ++w) {
+    a.live.Set(w, Info(w).defaultValue);
+    a.stored.Set(w, Info(w).defaultValue);
+  }
+  a.memoryA.CopyMemoryWordsFrom(a.stored);
+  a.memoryB.CopyMemoryWordsFrom(a.stored);
   // Apart from every other editor, in this process or another.
   while (id_ == 0) id_ = std::random_device{}();
 }
 
 UiModule::~UiModule() {
-  if (open_) Command(1, 0);  // shutdown: the drag thread ends before the module goes
+  if (!open_) return;
+  // The drag thread ends before what it draws with goes.
+  editor_.Shutdown();
+  supplies_.Delete(desktop_);
 }
 
 const char* UiModule::PresetFolder() {
   const std::string user = UserPresetFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  const std::string factory = UnixPath(module_.dataFolder);
-  presetFolder_ = !user.empty() && PrepareUserPresetFolder(user, factory) ? DesktopPath(user) : module_.dataFolder;
+  const std::string factory = UnixPath(dataFolder_);
+  presetFolder_ = !user.empty() && PrepareUserPresetFolder(user, factory) ? DesktopPath(user) : dataFolder_;
   return presetFolder_.c_str();
 }
 
@@ -81,31 +91,15 @@ std::intptr_t UiModule::HostWindowProcedure(void*, platform::WindowHandle, uint3
   return 0;
 }
 
-int32_t UiModule::Command(int32_t command, int32_t cmdSlot) {
-  record_.cmdSlot = cmdSlot;
-  record_.cmdChannel = kHostChannel;
-  return module_.FxMainHandler(command);
-}
-
 bool UiModule::Open() {
-  if (hostWindow_ == 0 || module_.FxInit(&record_) == nullptr) return false;
+  if (hostWindow_ == 0) return false;
+  FindModuleFolders(desktop_, moduleFolder_, dataFolder_);
+  supplies_.Create(desktop_);
+  editor_.StartUp(supplies_.workBlock);
   open_ = true;
-  Command(8, kHostTag);
-  slot_ = record_.newSlot;
-  if (!IsSlot(slot_)) return false;
-  // Started stopped: the high-quality switch and the options stay at hand,
-  // as in the DLL while the host's transport rests; the plug-in switches
-  // quality while it plays.
-  record_.runState = 0;
-  Command(2, slot_);
-  record_.cmdIndex = 0;  // no anchor window
-  record_.cmdTag = kHostTag;
-  Command(6, slot_);
-  // The plug-in's own start, for hosts that send no port values before the
-  // first change: the module makes high quality the default at low rates.
-  for (int k = 0; k < kPortCount; ++k)
-    if (HasWord(PortAt(k)) && Shown().live.Get(PortAt(k).word) != Info(PortAt(k).word).defaultValue)
-      SetWord(PortAt(k).word, Info(PortAt(k).word).defaultValue);
+  assignment_[kSlot].activeFlag = 1;
+  editor_.Apply(kSlot, -1);
+  editor_.editor.ShowEditor(kSlot, 0);
   for (int p = 0; p < kParamCount; ++p) portWords_[p] = Shown().live.Get(p);
   knownWords_ = ShownPortlessWords();
   desktop_.DispatchPendingMessages();
@@ -131,22 +125,19 @@ void UiModule::TakePortValue(int port, float value) {
   if (Shown().live.Get(info.word) != *v) SetWord(info.word, *v);
 }
 
-// As the host's automation sets a word: applied, redrawn with its response.
-// The high-quality word is no automation word: it is set as restored
-// settings set it, and the whole editor repaints.
+// Kept with the settings, applied and redrawn with its response; the
+// high-quality word changes every band, and the whole editor repaints.
 void UiModule::SetWord(int p, int32_t v) {
-  Assignment& a = module_.slots[slot_];
+  Assignment& a = assignment_[kSlot];
   a.stored.Set(p, v);
+  a.live.Set(p, v);
+  editor_.Apply(kSlot, p);
   if (p == hq) {
-    a.live.Set(hq, v);
-    module_.Apply(slot_, hq);
-    module_.ShowEditor(slot_, 0);
+    editor_.editor.ShowEditor(kSlot, 0);
     return;
   }
-  record_.cmdIndex = p;
-  record_.cmdValue = v;
-  Command(104, slot_);
-  Command(105, slot_);
+  editor_.DrawWord(kSlot, p, v);
+  editor_.RedrawResponseOfWord(kSlot, p);
 }
 
 bool UiModule::RunMessages(UiHost& host) {
@@ -154,9 +145,7 @@ bool UiModule::RunMessages(UiHost& host) {
   desktop_.DispatchPendingMessages();
   const bool closed = EditorWindow() == 0;
   if (closed) {
-    record_.cmdIndex = 0;
-    record_.cmdTag = kHostTag;
-    Command(6, slot_);
+    editor_.editor.ShowEditor(kSlot, 0);
     desktop_.DispatchPendingMessages();
   }
   DrawMeters();
@@ -186,17 +175,7 @@ void UiModule::EndTouch(UiHost& host) {
 }
 
 // The port of the word a held drag edits, or -1.
-int UiModule::HeldPort() const {
-  const EditState& s = module_.editor.edit;
-  switch (s.gesture.load()) {
-    case Gesture::TrimDrag: return PortOfWord(trim);
-    case Gesture::MarkerDrag:
-    case Gesture::FieldDrag:
-    case Gesture::WidthDrag: return s.editedParam > 0 ? PortOfWord(s.editedParam) : -1;
-    case Gesture::None: break;
-  }
-  return -1;
-}
+int UiModule::HeldPort() const { return heldWord_ >= 0 ? PortOfWord(heldWord_) : -1; }
 
 PortlessWords UiModule::ShownPortlessWords() const {
   const Assignment& a = Shown();
@@ -219,30 +198,29 @@ void UiModule::TakePortlessWords(const PortlessMessage& m) {
 // As restored settings set them: kept with the settings and the whole editor
 // repainted, the graph at its range.
 void UiModule::ShowPortlessWords(const PortlessWords& w) {
-  Assignment& a = module_.slots[slot_];
+  Assignment& a = assignment_[kSlot];
   a.live.Set(abSelect, w.abSelect);
   a.stored.Set(abSelect, w.abSelect);
   ParamBlock& held = w.abSelect != 0 ? a.memoryA : a.memoryB;
   for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) held.Set(p, w.heldMemory[p]);
   a.live.Set(graphRange, w.graphRange);
   a.stored.Set(graphRange, w.graphRange);
-  module_.Apply(slot_, graphRange);
-  module_.ComputeResponse(slot_, -1);
-  module_.ShowEditor(slot_, 0);
+  editor_.Apply(kSlot, graphRange);
+  editor_.ComputeResponse(kSlot, -1);
+  editor_.editor.ShowEditor(kSlot, 0);
 }
 
 void UiModule::DrawMeters() {
-  Assignment& a = module_.slots[slot_];
+  Assignment& a = assignment_[kSlot];
   const bool bypassed = a.live.Get(bypass) != 0;
   // As the DLL clears the meters of an assignment bypassed while it plays.
-  if (bypassed && !bypassShown_) module_.RefreshMeterArea(slot_);
+  if (bypassed && !bypassShown_) editor_.RefreshMeterArea(kSlot);
   bypassShown_ = bypassed;
   if (!meterNew_ || bypassed) return;
   meterNew_ = false;
   const int32_t frame[2] = {MagnitudeOfDb(meterDb_[0]), MagnitudeOfDb(meterDb_[1])};
   if (++meterStamp_ == kUnwrittenStamp) meterStamp_ = 1;
-  a.meter.Measure(frame, 1, meterStamp_, a.derived.meterDecay.load(std::memory_order_relaxed));
-  module_.DrawDueMeters(meterStamp_);
+  editor_.TakeMeterLevels(kSlot, frame, meterStamp_);
 }
 
 void UiModule::WriteChangedPorts(UiHost& host) {

@@ -35,6 +35,7 @@ class UiPrompts : public platform::SoftPlatform::Answerer {
 
   platform::SoftPlatform& desktop_;
   X11View* view_ = nullptr;
+  // The UI thread sets it; the thread a prompt opens on reads it.
   std::atomic<platform::WindowHandle> editorWindow_{0};
 };
 

@@ -45,7 +45,7 @@ class X11Input {
   Cursor CursorFor(platform::CursorHandle cursor);
 
   platform::SoftPlatform& desktop_;
-  std::atomic<platform::WindowHandle> editor_{0};
+  std::atomic<platform::WindowHandle> editor_{0};  // set by Start's caller, read by the input thread
   Display* display_ = nullptr;
   Window window_ = 0;
   Window confineWindow_ = 0;

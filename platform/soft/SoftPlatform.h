@@ -364,6 +364,9 @@ class SoftPlatform : public Platform {
   void BeginWindowMove(WindowHandle window);
   void RecordDeletion(Handle handle, bool threadRunning = false);
 
+  // What the desktop recorded and the answers waiting for prompts: written by
+  // any thread that sends, shows a box or prompts (the window thread, the
+  // drag thread, a test queuing answers), read by the test; under recordLock_.
   mutable std::mutex recordLock_;
   std::vector<SentMessage> sent_;
   std::vector<Box> boxes_;
@@ -382,7 +385,13 @@ class SoftPlatform : public Platform {
   std::function<void(int)> hostHook_;
   Answerer* answerer_ = nullptr;
 
-  // Everything below is guarded by objectLock_.
+  // Everything below is guarded by objectLock_: every thread that draws,
+  // makes objects or reads the cursor and keys takes it (the window, drag and
+  // position threads, an LV2 editor's input thread). The message queue is
+  // filled by posts and input from any thread and emptied by the window
+  // thread; the input queue is filled by the test or an input thread, and
+  // its due input delivered by the queuing thread on the real clock, by the
+  // window thread's waits on the virtual one.
   mutable std::recursive_mutex objectLock_;
   std::vector<SoftClass> classes_;
   HandleTable<SoftWindow, SoftKind::Window, 64> windows_;

@@ -185,7 +185,7 @@ TEST(HeldDrag, AWheelTurnLeavesTheReleaseToTheDrag) {
     const std::string released = e.LiveText(c.word);
     platform::Rect confined;
     EXPECT_FALSE(desktop.CursorConfinement(confined)) << c.name;
-    EXPECT_EQ(e.host.module().editor.edit.gesture.load(), Gesture::None) << c.name;
+    EXPECT_EQ(e.host.module().editor.edit.Load().gesture, Gesture::None) << c.name;
     ASSERT_EQ(e.Play("wait 1000\nmove 380 60\nwait 1000\nclick left 140 220"), "") << c.name;
     EXPECT_EQ(e.LiveText(c.word), released) << c.name;
     EXPECT_EQ(e.LiveText("b2Mode"), "LR") << c.name << ": the next click reaches band 2's button";
@@ -264,7 +264,7 @@ TEST(DragThread, ClosingInTheMiddleOfADragEndsIt) {
   ASSERT_EQ(e.Play("move 280 290\ndown left\nwait 300\nmove 309 298\nwait 100"), "");
   const std::string held = e.LiveText("b4Freq");
   e.host.Command(7, e.slot, 0);
-  EXPECT_EQ(e.host.module().editor.edit.gesture.load(), Gesture::None);
+  EXPECT_EQ(e.host.module().editor.edit.Load().gesture, Gesture::None);
   platform::Rect confined;
   EXPECT_FALSE(e.host.desktop().CursorConfinement(confined));
   e.host.desktop().RunFor(1000);
@@ -316,7 +316,7 @@ TEST(ClickWait, AReleaseOutsideTheWindowIsAClick) {
   EXPECT_EQ(e.LiveText("b3Width"), "1.4");
   ASSERT_EQ(e.Play("move 300 60\nwait 500"), "");
   EXPECT_EQ(e.LiveText("b3Width"), "1.4");
-  EXPECT_EQ(e.host.module().editor.edit.gesture.load(), Gesture::None);
+  EXPECT_EQ(e.host.module().editor.edit.Load().gesture, Gesture::None);
   platform::Rect confined;
   EXPECT_FALSE(desktop.CursorConfinement(confined));
   EXPECT_EQ(desktop.CurrentCursor(), desktop.ArrowCursor());

@@ -30,6 +30,62 @@ TEST(EditorHost, AnEditGoesToAHostThatTakesChangesAndOtherwiseIntoTheStoredBlock
   }
 }
 
+// A held drag's changes come between its begin and its end, all of its
+// word; a drag that ends with a right press has its reset inside too. The
+// edit finished, where the drag reports one, comes after the end.
+TEST(EditorHost, AHeldDragBeginsBeforeItsChangesAndEndsAfterThem) {
+  struct Case {
+    const char* name;
+    const char* word;
+    const char* script;
+  } cases[] = {
+      {"trim", "trim", "move 579 285\ndown left\nmove 579 275\nmove 579 270\nup left"},
+      {"field", "b4Freq", "move 280 290\ndown left\nwait 300\nmove 309 298\nwait 300\nup left"},
+      {"field reset", "b4Freq", "move 280 290\ndown left\nwait 300\nmove 309 298\nwait 300\ndown right\nup left"},
+      {"marker gain", "b4Gain", "move 380 108\ndown left\nmove 380 96\nmove 380 90\nup left"},
+      {"marker frequency", "b4Freq", "key shift down\nmove 380 108\ndown left\nmove 333 108\nup left"},
+      {"marker width", "b4Width", "key ctrl down\nmove 380 108\ndown left\nmove 380 95\nwait 1000\nup left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEditorHost outside;
+    ScriptedEditor editor({"b4Mode=LR"}, 0, 0, &outside);
+    ASSERT_EQ(editor.Play(c.script), "");
+    Said said = outside.Said();
+    if (!said.empty() && said.back() == "finished") said.pop_back();
+    const std::string slotWord = std::to_string(editor.slot) + " " + c.word;
+    ASSERT_GE(said.size(), 3u);
+    EXPECT_EQ(said.front(), "began " + slotWord);
+    EXPECT_EQ(said.back(), "ended " + slotWord);
+    for (size_t i = 1; i + 1 < said.size(); ++i)
+      EXPECT_EQ(said[i].rfind("changed " + slotWord + " ", 0), 0u) << said[i];
+  }
+}
+
+TEST(EditorHost, AClickOrAWheelStepIsAChangeWithoutAGesture) {
+  for (const char* script : {"click left 140 243", "move 140 247\nwheel 1"}) {
+    FakeEditorHost outside;
+    ScriptedEditor editor({}, 0, 0, &outside);
+    ASSERT_EQ(editor.Play(script), "");
+    const int32_t v = editor.host.module().slots[editor.slot].live.Get(b2Gain);
+    EXPECT_EQ(outside.Said(), Said{"changed " + std::to_string(editor.slot) + " b2Gain " + std::to_string(v)})
+        << script;
+  }
+}
+
+// The window going away in the middle of a drag still ends it: a host that
+// began a touch is never left holding it.
+TEST(EditorHost, ADragHeldWhenTheEditorClosesEnds) {
+  FakeEditorHost outside;
+  ScriptedEditor editor({}, 0, 0, &outside);
+  ASSERT_EQ(editor.Play("move 280 290\ndown left\nwait 300\nmove 309 298\nwait 300"), "");
+  editor.host.module().CloseEditor();
+  const Said said = outside.Said();
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.front(), "began " + std::to_string(editor.slot) + " b4Freq");
+  EXPECT_EQ(said.back(), "ended " + std::to_string(editor.slot) + " b4Freq");
+}
+
 // Assignments on host channels 0, 25 and 40, named by a host whose returns
 // begin at 20 and its outputs at 30; the editor shows the one on 40.
 struct ThreeChannels : ::testing::Test {

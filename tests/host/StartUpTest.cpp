@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/ModuleFolder.h"
+#include "instance/ModuleFolder.h"
 #include "tests/fixtures/FakeHost.h"
 
 namespace kv::test {
@@ -43,7 +43,7 @@ TEST(StartUp, LoadsEveryBitmapWithItsSizeAndCreatesTheDrawingObjects) {
   EXPECT_NE(r.trimFont, 0u);
   EXPECT_NE(r.plusMinusCursor, 0u);
   EXPECT_NE(host.module().editor.lock, 0u);
-  EXPECT_FALSE(host.module().workBlockFailed);
+  EXPECT_FALSE(host.module().supplies.workBlockFailed);
   const size_t folder = std::strlen(host.module().moduleFolder);
   ASSERT_GT(folder, 0u);
   EXPECT_EQ(host.module().moduleFolder[folder - 1], '\\');
@@ -63,7 +63,7 @@ TEST(StartUp, ShutdownEndsTheDragThreadAndClosesTheEditorFirst) {
   using Deletion = platform::SoftPlatform::Deletion;
   std::vector<Deletion> wanted = {{m.editor.window}, {m.dragThread}, {m.editor.lock}};
   for (platform::BitmapHandle bitmap : m.resources.bitmaps) wanted.push_back({bitmap});
-  wanted.push_back({reinterpret_cast<platform::Handle>(m.workBlock)});
+  wanted.push_back({reinterpret_cast<platform::Handle>(m.supplies.workBlock)});
   wanted.push_back({m.resources.blackBrush});
   for (platform::PenHandle pen : m.resources.pens) wanted.push_back({pen});
   wanted.push_back({m.resources.trimFont});

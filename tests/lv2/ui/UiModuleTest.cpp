@@ -1,4 +1,4 @@
-// The UI's module copy alone, without X: port values in, the editor's
+// The UI's editor alone, without X: port values in, the editor's
 // gestures through the soft desktop on the wall clock, port writes out.
 #include <gtest/gtest.h>
 
@@ -59,8 +59,9 @@ struct Writes final : UiHost {
 template <class Base>
 class UiFixture : public Base {
  protected:
-  // 48 kHz, where the module starts an assignment with high quality on and
-  // the plug-in with it off: the copy starts as the plug-in does.
+  // 48 kHz, where the closed host's module starts an assignment with high
+  // quality on and the plug-in with it off: the editor starts as the
+  // plug-in does.
   UiModule ui{48000};
   Writes writes;
 

@@ -1,4 +1,4 @@
-#include "host/AssignmentSettings.h"
+#include "instance/AssignmentSettings.h"
 
 namespace kv {
 

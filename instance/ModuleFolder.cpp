@@ -1,4 +1,4 @@
-#include "host/ModuleFolder.h"
+#include "instance/ModuleFolder.h"
 
 #include <cstring>
 
@@ -22,6 +22,13 @@ void CutToFolder(char (&path)[260]) {
     path[cut] = '\\';
     path[cut + 1] = 0;
   }
+}
+
+void FindModuleFolders(platform::Platform& platform, char (&moduleFolder)[260], char (&dataFolder)[260]) {
+  platform.ModuleFileName(moduleFolder, sizeof moduleFolder);
+  CutToFolder(moduleFolder);
+  std::strcpy(dataFolder, moduleFolder);
+  std::strncat(dataFolder, "kveq\\", sizeof dataFolder - std::strlen(dataFolder) - 1);
 }
 
 }  // namespace kv
