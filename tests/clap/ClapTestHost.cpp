@@ -13,6 +13,8 @@
 // - latency 67 with high quality on, 0 off; a quality change while
 //   processing asks for a restart, after which the host hears of the new
 //   latency;
+// - values, texts, saves and loads on the main thread while the audio
+//   thread processes (on Linux, and under ThreadSanitizer);
 // - no process call allocates (seen on Linux).
 #include <clap/entry.h>
 #include <clap/ext/audio-ports.h>
@@ -22,9 +24,13 @@
 #include <clap/plugin-factory.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <thread>
+#endif
 
 #include "instance/HostParameters.h"
 #include "params/ParamBlock.h"
@@ -47,11 +53,12 @@ int DitherParameter() {
 constexpr uint32_t kBlock = 480;
 
 // What the plug-in asked of the host.
+// What the plug-in asked of the host, from whichever thread.
 struct HostRecord {
-  int restartRequests = 0;
-  int latencyChanges = 0;
-  int callbackRequests = 0;
-  int valueRescans = 0;
+  std::atomic<int> restartRequests{0};
+  std::atomic<int> latencyChanges{0};
+  std::atomic<int> callbackRequests{0};
+  std::atomic<int> valueRescans{0};
 };
 
 const void* HostExtension(const clap_host_t* host, const char* id);
@@ -273,7 +280,7 @@ void CheckCase(const clap_plugin_factory_t* factory, const FormatCase& c, const 
   CHECK(host.latency->get(host.plugin) == (hqOn ? 67u : 0u));
   const bool qualityChanged = std::string(c.laterWords).find("hq=") != std::string::npos;
   if (!CHECK(host.record.restartRequests == (qualityChanged ? 1 : 0)))
-    std::printf("  %s: %d restart requests\n", c.name, host.record.restartRequests);
+    std::printf("  %s: %d restart requests\n", c.name, host.record.restartRequests.load());
   if (qualityChanged) {
     host.Deactivate();
     CHECK(host.Activate());
@@ -341,6 +348,48 @@ void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input)
   CHECK(d.latency->get(d.plugin) == 67u);
 }
 
+#ifndef _WIN32
+// The main thread reads values and texts, saves and loads states while the
+// audio thread processes, as hosts do: nothing either thread does races the
+// other (the ThreadSanitizer build runs this), and the last state loaded is
+// the one that stands.
+void CheckBesideProcessing(const clap_plugin_factory_t* factory, const StereoSignal& input) {
+  Host h(factory), source(factory);
+  if (!h.ready || !source.ready || !CHECK(h.Activate())) return;
+  EventList words;
+  words.AddWords(0, "b2Mode=M b2Gain=4.00 b5Mode=LR b5Type=shelf hq=on");
+  source.Flush(words);
+  const std::string mine = source.Save(), plain = h.Save();
+  const StereoSignal block{{input.left.begin(), input.left.begin() + kBlock},
+                           {input.right.begin(), input.right.begin() + kBlock}};
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    StereoSignal out;
+    EventList none;
+    while (!stop.load()) h.Process(block, out, none);
+  });
+  int loaded = 0;
+  for (int round = 0; round < 300; ++round) {
+    for (int i = 0; i < kHostParameterCount; ++i) {
+      char text[CLAP_NAME_SIZE];
+      h.params->value_to_text(h.plugin, static_cast<clap_id>(i), h.Value(i), text, sizeof text);
+    }
+    CHECK(h.Save().rfind("KARVELO EQUALIZER PRESET", 0) == 0);
+    // A load refused because the last one waits for the audio thread is fine here.
+    if (h.Load(round % 2 == 0 ? mine : plain)) ++loaded;
+    h.latency->get(h.plugin);
+  }
+  stop.store(true);
+  audio.join();
+  CHECK(loaded > 0);
+  StereoSignal out;
+  EventList none;
+  while (!h.Load(mine)) h.Process(block, out, none);
+  h.Process(block, out, none);
+  CHECK(h.Save() == mine);
+}
+#endif
+
 }  // namespace
 }  // namespace kv::test
 
@@ -370,6 +419,9 @@ int main(int argc, char** argv) {
     if (CHECK(ReadRendering(InputPath(argv[2]), input))) {
       for (int i = 0; i < kFormatCaseCount; ++i) CheckCase(factory, kFormatCases[i], input, argv[2]);
       CheckState(factory, input);
+#ifndef _WIN32
+      CheckBesideProcessing(factory, input);
+#endif
     }
   }
   entry->deinit();

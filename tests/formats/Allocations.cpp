@@ -7,18 +7,19 @@
 namespace kv::test {
 namespace {
 
-std::atomic<bool> counting{false};
+// Per thread: the audio thread counts its own calls, not the main thread's.
+thread_local bool counting = false;
 std::atomic<long> counted{0};
 
 void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1, std::memory_order_relaxed);
+  if (counting) counted.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size != 0 ? size : 1)) return p;
   throw std::bad_alloc();
 }
 
 }  // namespace
 
-void CountAllocations(bool on) { counting.store(on, std::memory_order_relaxed); }
+void CountAllocations(bool on) { counting = on; }
 long AllocationsCounted() { return counted.load(std::memory_order_relaxed); }
 
 }  // namespace kv::test

@@ -2,12 +2,14 @@
 // the program ends with "N passed, N failed" and fails when any did.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 
 namespace kv::test {
 
+// Counted from any thread: some checks run beside the audio thread.
 struct CheckCount {
-  int passed = 0, failed = 0;
+  std::atomic<int> passed{0}, failed{0};
 };
 inline CheckCount& Checks() {
   static CheckCount count;
@@ -25,7 +27,7 @@ inline bool Check(bool ok, const char* what, const char* file, int line) {
 }
 
 inline int CheckSummary() {
-  std::printf("%d passed, %d failed\n", Checks().passed, Checks().failed);
+  std::printf("%d passed, %d failed\n", Checks().passed.load(), Checks().failed.load());
   return Checks().failed == 0 && Checks().passed > 0 ? 0 : 1;
 }
 

@@ -15,6 +15,8 @@
 //   set while processing taken at the next process call;
 // - latency 67 with high quality on, 0 off, and the host told when it
 //   changes;
+// - values, texts and states on the main thread while the audio thread
+//   processes (on Linux, and under ThreadSanitizer);
 // - no process call allocates (seen on Linux).
 #include <travesty/audio_processor.h>
 #include <travesty/base.h>
@@ -24,10 +26,14 @@
 #include <travesty/factory.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <thread>
+#endif
 
 #include "instance/HostParameters.h"
 #include "params/ParamBlock.h"
@@ -422,6 +428,48 @@ void CheckState(v3_plugin_factory** factory, const v3_tuid classId, const Stereo
   CHECK(onSteps);
 }
 
+#ifndef _WIN32
+// The main thread reads values and texts, gets and sets states while the
+// audio thread processes, as hosts do: nothing either thread does races the
+// other (the ThreadSanitizer build runs this), and the last state set is the
+// one that stands.
+void CheckBesideProcessing(v3_plugin_factory** factory, const v3_tuid classId, const StereoSignal& input) {
+  Host h(factory, classId), source(factory, classId);
+  if (!h.ready || !source.ready) return;
+  std::vector<std::pair<int32_t, std::pair<int, double>>> words;
+  source.SetWords("b2Mode=M b2Gain=4.00 b5Mode=LR b5Type=shelf hq=on", 0, words);
+  StereoSignal out;
+  const StereoSignal block{{input.left.begin(), input.left.begin() + kBlock},
+                           {input.right.begin(), input.right.begin() + kBlock}};
+  if (!source.Activate() || !h.Activate()) return;
+  source.Process(block, out, words);
+  const std::string mine = source.Save(), plain = h.Save();
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    StereoSignal audioOut;
+    while (!stop.load()) h.Process(block, audioOut, {});
+  });
+  int loaded = 0;
+  for (int round = 0; round < 300; ++round) {
+    for (int i = 0; i < kHostParameterCount; ++i) {
+      v3_str_128 text;
+      v3_cpp_obj(h.controller)
+          ->get_parameter_string_for_value(h.controller, static_cast<v3_param_id>(i), h.Value(i), text);
+    }
+    CHECK(h.Save().rfind("KARVELO EQUALIZER PRESET", 0) == 0);
+    // A state refused because the last one waits for the audio thread is fine here.
+    if (h.Load(round % 2 == 0 ? mine : plain)) ++loaded;
+    v3_cpp_obj(h.processor)->get_latency_samples(h.processor);
+  }
+  stop.store(true);
+  audio.join();
+  CHECK(loaded > 0);
+  while (!h.Load(mine)) h.Process(block, out, {});
+  h.Process(block, out, {});
+  CHECK(h.Save() == mine);
+}
+#endif
+
 }  // namespace
 }  // namespace kv::test
 
@@ -472,6 +520,9 @@ int main(int argc, char** argv) {
     if (CHECK(ReadRendering(InputPath(argv[2]), input))) {
       for (int i = 0; i < kFormatCaseCount; ++i) CheckCase(factory, info.class_id, kFormatCases[i], input, argv[2]);
       CheckState(factory, info.class_id, input);
+#ifndef _WIN32
+      CheckBesideProcessing(factory, info.class_id, input);
+#endif
     }
   }
   CHECK(exit());
