@@ -51,11 +51,11 @@ const std::vector<CommandRow> kTable = {
       {"--strict", "refuse an IN that ends before its header says. Default: off (a warning)"},
       {"--quiet", "no progress line. Default: off"},
       kVerbose},
-     {"kvhost process in.wav out.wav --set b4Mode=LR --set b4Gain=6.00 --set b4Freq=1k0",
-      "kvhost process mix.flac mix-eq.flac --preset telephone.kvt --buffer 1024 --quiet"}},
+     {"kvhost process in.wav out.wav --set b4Mode=LR --set b4Gain=6.00",
+      "kvhost process mix.flac eq.flac --preset telephone.kvt --buffer 1024"}},
     {"params",
      ParamsCommand,
-     {{"params", "every parameter --set takes: values, default, meaning"}},
+     {{"params", "every parameter: values, default, meaning"}},
      "Lists every parameter by the code name --set takes, with its values as --set\n"
      "takes them, its default and what it does.",
      {},
@@ -71,7 +71,7 @@ const std::vector<CommandRow> kTable = {
      {"kvhost demo", "kvhost demo /tmp/kv-demo"}},
     {"bench",
      BenchCommand,
-     {{"bench [OPTIONS]", "the real-time factor of each benchmark configuration"}},
+     {{"bench [OPTIONS]", "how fast each benchmark setting runs"}},
      "Times the module through its exports on one minute of generated audio for each\n"
      "benchmark configuration, with hq off and on, and prints ns per frame and the\n"
      "real-time factor.",
@@ -90,9 +90,9 @@ const std::vector<CommandRow> kTable = {
      {"kvhost chunk write project.bin --preset mine.kvt", "kvhost chunk dump project.bin"}},
     {"preset",
      PresetCommand,
-     {{"preset save FILE [OPTIONS]", "a preset file: .kvt text, any other name binary .kvq"},
+     {{"preset save FILE [OPTIONS]", "a preset file, .kvt text or binary .kvq"},
       {"preset show FILE", "what a .kvq or .kvt preset holds"},
-      {"preset factory DIR", "the factory presets, each as NAME.kvq and NAME.kvt"}},
+      {"preset factory DIR", "the factory presets as .kvq and .kvt"}},
      "preset save makes an assignment with the settings given and writes it as a preset:\n"
      "text (.kvt) when FILE ends in .kvt, the binary .kvq otherwise. preset show prints\n"
      "every word a preset holds. preset factory writes the factory presets into DIR,\n"
@@ -103,8 +103,7 @@ const std::vector<CommandRow> kTable = {
     {"editor",
      EditorCommand,
      {{"editor OUT.png [OPTIONS]", "the editor as a picture"},
-      {"editor --script FILE [--out DIR] [--log] [OPTIONS]",
-       "mouse input played at the editor; prints the stored words"}},
+      {"editor --script FILE [--out DIR] [--log] [OPTIONS]", "play mouse input at it, print the words"}},
      "Opens the module's editor on an assignment with the settings given and writes what\n"
      "it shows as a PNG picture. With --script it plays a script of mouse input at the\n"
      "editor on a virtual clock instead (move X Y, click left X Y, down/up left|right,\n"
@@ -174,7 +173,7 @@ void PrintWrapped(std::FILE* to, const std::string& text, size_t indent, size_t 
   std::fputc('\n', to);
 }
 
-constexpr size_t kSynopsisColumn = 38, kOptionColumn = 25;
+constexpr size_t kSynopsisColumn = 37, kOptionColumn = 25;
 
 }  // namespace
 
@@ -187,15 +186,13 @@ const CommandRow* FindCommand(const std::string& name) {
 }
 
 void PrintCommandList(std::FILE* to) {
-  std::fprintf(to, "usage: kvhost COMMAND ...  (kvhost COMMAND --help explains a command and its options)\n");
+  std::fprintf(to, "usage: kvhost COMMAND ...   (kvhost COMMAND --help explains one)\n");
   // A synopsis too long for its column has its summary on the next line.
   auto line = [&](const std::string& synopsis, const char* summary) {
     const std::string start = "  kvhost " + synopsis;
-    std::fputs(start.c_str(), to);
-    if (start.size() + 1 > kSynopsisColumn) std::fputc('\n', to);
-    std::fprintf(to, "%*s%s\n",
-                 static_cast<int>(kSynopsisColumn - (start.size() + 1 > kSynopsisColumn ? 0 : start.size())), "",
-                 summary);
+    const bool fits = start.size() < kSynopsisColumn;
+    std::fprintf(to, "%s%s%*s%s\n", start.c_str(), fits ? "" : "\n",
+                 static_cast<int>(fits ? kSynopsisColumn - start.size() : kSynopsisColumn), "", summary);
   };
   for (const CommandRow& c : kTable)
     for (const CommandForm& f : c.forms) line(f.synopsis, f.summary);
@@ -218,7 +215,7 @@ void PrintCommandHelp(const CommandRow& command, std::FILE* to) {
   std::fprintf(to, "\nOptions:\n");
   auto option = [&](const char* name, const char* meaning) {
     std::fprintf(to, "  %-*s", static_cast<int>(kOptionColumn - 2), name);
-    PrintWrapped(to, meaning, kOptionColumn, kOptionColumn - 1);
+    PrintWrapped(to, meaning, kOptionColumn, kOptionColumn);
   };
   for (const OptionHelp& o : command.options) option(o.option, o.meaning);
   option("--help", "this help");
