@@ -4,6 +4,7 @@
 
 #include "editor/AboutGradient.h"
 #include "editor/ModalInput.h"
+#include "editor/VersionText.h"
 
 namespace kv {
 
@@ -15,7 +16,7 @@ constexpr int kAboutWidth = 300, kAboutHeight = 220, kTextTop = 10;
 
 constexpr char kAboutText[] =
     "Karvelo Equalizer\n"
-    "Version 2.2 (SSE2 optimized)\n"
+    KV_VERSION_TEXT "\n"
     "\n"
     "Seven bands on both channels, left, right, mid or side,\n"
     "designed and run in double precision, with a\n"

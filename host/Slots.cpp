@@ -1,6 +1,7 @@
 // Taking, testing, re-creating and resetting assignment slots.
 #include "host/Module.h"
 #include "params/ParamTable.h"
+#include "params/StartWords.h"
 
 namespace kv {
 
@@ -24,7 +25,7 @@ int Module::TakeSlot() {
   Apply(s, -1);
   info->newSlot = s;
   a.activeFlag = 1;
-  const int32_t highQuality = SampleRate() <= 50000 ? 1 : 0;
+  const int32_t highQuality = HighQualityAtStart(SampleRate());
   a.stored.Set(hq, highQuality);
   a.live.Set(hq, highQuality);
   ++assignmentCount;

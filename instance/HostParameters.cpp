@@ -6,6 +6,7 @@
 
 #include "instance/PlainValues.h"
 #include "params/ParamTable.h"
+#include "params/StartWords.h"
 
 namespace kv {
 
@@ -110,7 +111,9 @@ double PlainMinimum(int i) { return PlainValue(i, ValueAtStep(i, 0)); }
 double PlainMaximum(int i) { return PlainValue(i, ValueAtStep(i, StepCount(i))); }
 double PlainDefault(int i) { return PlainValue(i, DefaultValue(i)); }
 int32_t StepCount(int i) { return Highest(i) - Lowest(i); }
-int32_t DefaultValue(int i) { return IsDither(i) ? 0 : Info(kHostParameters[i].word).defaultValue; }
+// Where a new assignment starts at the usual rates: the factory presets
+// and the closed host's start agree with it.
+int32_t DefaultValue(int i) { return IsDither(i) ? 0 : StartWord(kHostParameters[i].word, kUsualSampleRate); }
 
 double PlainValue(int i, int32_t v) {
   if (IsDither(i)) return Clamp(v, 0, 1);

@@ -14,6 +14,7 @@
 #include "params/ApplyParameter.h"
 #include "params/BufferDesigns.h"
 #include "params/ParamTable.h"
+#include "params/StartWords.h"
 
 namespace kv {
 namespace {
@@ -66,10 +67,12 @@ Instance::Instance(uint32_t sampleRate)
       switchFrames_(std::max<uint32_t>(1, static_cast<uint32_t>(0.02 * sampleRate))),
       env_(sampleRate, 1),
       publishedMeters_(PackLevels(meterDb_)) {
+  // As the module starts an assignment at this rate.
   for (int p = 0; p < kParamCount; ++p) {
-    live_.Set(p, Info(p).defaultValue);
-    heldMemory_[p].store(Info(p).defaultValue, std::memory_order_relaxed);
+    live_.Set(p, StartWord(p, sampleRate));
+    heldMemory_[p].store(StartWord(p, sampleRate), std::memory_order_relaxed);
   }
+  wantedQuality_.store(live_.Get(hq), std::memory_order_relaxed);
   ApplyParameter(env_, 0, Params(), -1);
   // Seeded like the module's generator.
   dither_.Seed(static_cast<uint32_t>(std::time(nullptr)));

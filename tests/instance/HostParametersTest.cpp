@@ -69,7 +69,7 @@ TEST(HostParameters, NameRangeAndDefaultAsHostsShowThem) {
       {"b1Slope", "B1 slope", 6, 48, 12, 3, "dB/oct"},
       {"b7Freq", "B7 frequency", 16, 20000, 18000, 364, "Hz"},
       {"b2Width", "B2 width", 0.1, 4, 1.3, 39, "oct"},
-      {"hq", "High quality", 0, 1, 0, 1, ""},
+      {"hq", "High quality", 0, 1, 1, 1, ""},  // on, as the module starts at 44.1 and 48 kHz
       {"dither", "Dither to 24 bits", 0, 1, 0, 1, ""},
   };
   for (const Case& c : cases) {

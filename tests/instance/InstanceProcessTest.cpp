@@ -17,6 +17,7 @@
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "params/ParamTable.h"
+#include "params/StartWords.h"
 #include "tests/instance/InstanceDriver.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/lv2/Signals.h"
@@ -124,7 +125,7 @@ TEST_P(InstanceSound, DitheredIsTheLv2PluginBitForBit) {
   for (int k = 0; k < kPortCount; ++k) {
     const PortInfo& port = PortAt(k);
     if (port.role == PortRole::Word || port.role == PortRole::Enabled)
-      controls[k] = static_cast<float>(PortValueOfWord(port.word, Info(port.word).defaultValue));
+      controls[k] = static_cast<float>(PortValueOfWord(port.word, StartWord(port.word, kRate)));
     if (port.role == PortRole::Dither) controls[k] = 1.0f;
     if (port.role != PortRole::AudioIn && port.role != PortRole::AudioOut) plugin.ConnectPort(k, &controls[k]);
   }
@@ -159,12 +160,15 @@ TEST(InstanceLatency, ChangesWhenTheQualitySwitches) {
   };
   {
     Instance instance(kRate);
+    EXPECT_EQ(instance.LatencyFrames(), kHqLatencyFrames) << "high quality starts on at 48 kHz";
+    instance.SetParameter(quality, 0);
     EXPECT_EQ(instance.LatencyFrames(), 0u);
     instance.SetParameter(quality, 1);
     run(instance, 1);
     EXPECT_EQ(instance.LatencyFrames(), kHqLatencyFrames);
   }
   Instance instance(kRate);
+  instance.SetParameter(quality, 0);
   run(instance, 10);
   instance.SetParameter(quality, 1);
   // 960 frames of fade-out: 20 blocks of 48.

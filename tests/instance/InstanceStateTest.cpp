@@ -10,6 +10,7 @@
 #include "instance/HostParameters.h"
 #include "instance/Instance.h"
 #include "params/ParamTable.h"
+#include "params/StartWords.h"
 #include "tests/instance/InstanceDriver.h"
 #include "tests/lv2/Signals.h"
 
@@ -62,9 +63,9 @@ TEST(InstanceWords, SetParametersReadBackInRange) {
   float silence[2][64] = {};
   instance.Process(silence[0], silence[1], silence[0], silence[1], 64);
   // Running, a quality change fades first; the parameter reads as set at once.
-  instance.SetParameter(quality, 1);
-  EXPECT_EQ(instance.ParameterValue(quality), 1);
-  EXPECT_EQ(instance.Word(hq), 0);
+  instance.SetParameter(quality, 0);
+  EXPECT_EQ(instance.ParameterValue(quality), 0);
+  EXPECT_EQ(instance.Word(hq), 1);
   EXPECT_EQ(instance.TakeChangedWords(), 0u) << "the host's own changes are not reported back";
 }
 
@@ -85,7 +86,7 @@ TEST(InstanceState, RestoresEveryWordAndReportsWhatItChanged) {
 
   uint64_t expected = 0;
   for (int p = 0; p < kParamCount; ++p)
-    if (p != hq ? source.Word(p) != Info(p).defaultValue : source.ParameterValue(HostParameterOfWord(hq)) != 0)
+    if ((p != hq ? source.Word(p) : source.ParameterValue(HostParameterOfWord(hq))) != StartWord(p, kRate))
       expected |= uint64_t{1} << p;
   EXPECT_EQ(restored.TakeChangedWords(), expected);
   EXPECT_EQ(restored.TakeChangedWords(), 0u);

@@ -18,6 +18,7 @@
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "params/ParamTable.h"
+#include "params/StartWords.h"
 #include "tests/lv2/LilvHost.h"
 
 namespace kv {
@@ -119,9 +120,9 @@ TEST(Lv2Ports, DescriptionMatchesTheParameterTable) {
     const double a = PortValueOfWord(p, param.minimum), b = PortValueOfWord(p, param.maximum);
     EXPECT_EQ(mins[k], static_cast<float>(std::min(a, b)));
     EXPECT_EQ(maxs[k], static_cast<float>(std::max(a, b)));
-    EXPECT_EQ(defs[k], static_cast<float>(PortValueOfWord(p, param.defaultValue)));
-    // The default names the word's default.
-    EXPECT_EQ(WordOfPortValue(p, defs[k]), param.defaultValue);
+    // The default names the word a new assignment starts with at 48 kHz.
+    EXPECT_EQ(defs[k], static_cast<float>(PortValueOfWord(p, StartWord(p, 48000))));
+    EXPECT_EQ(WordOfPortValue(p, defs[k]), StartWord(p, 48000));
 
     LilvNodes* units = lilv_port_get_value(plugin, port, unit);
     const std::string u = units != nullptr ? lilv_node_as_uri(lilv_nodes_get_first(units)) : "";

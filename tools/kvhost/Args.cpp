@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/NearestWords.h"
 
 namespace kvhost {
 
@@ -26,7 +27,10 @@ Args::Args(int argc, char** argv, int first, const std::vector<std::string>& val
       if (i + 1 >= argc) FailUsage("option " + a + " needs a value");
       value = argv[++i];
     } else if (!among(flags, a)) {
-      FailUsage("unknown option " + a);
+      std::vector<std::string> known = valued;
+      known.insert(known.end(), flags.begin(), flags.end());
+      const std::vector<std::string> close = CloseWords(a, known, 3);
+      FailUsage("unknown option " + a + (close.empty() ? "" : "; nearest: " + QuotedList(close)));
     }
     options_.emplace_back(a, value);
   }

@@ -10,6 +10,7 @@
 #include "tools/kvhost/ChunkListing.h"
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/NearestWords.h"
 #include "tools/kvhost/OutputFile.h"
 #include "tools/kvhost/Printable.h"
 #include "tools/kvhost/Session.h"
@@ -86,7 +87,7 @@ int DumpChunk(int argc, char** argv) {
 int ChunkCommand(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[2], "write") == 0) return WriteChunk(argc, argv);
   if (argc >= 3 && std::strcmp(argv[2], "dump") == 0) return DumpChunk(argc, argv);
-  FailUsage("chunk: expected \"write\" or \"dump\"");
+  FailUsage("chunk: expected \"write\" or \"dump\"" + NearestForm(argc, argv, {"write", "dump"}));
 }
 
 }  // namespace kvhost

@@ -2,17 +2,15 @@
 // (pink noise, then a sine sweep) goes through a demo setting; the input,
 // the processed audio, the editor during the sweep and a response plot are
 // written into DIR (default out/).
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "params/ParamTable.h"
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/EditorCapture.h"
-#include "tools/kvhost/ResponsePlot.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/Folders.h"
 #include "tools/kvhost/Printable.h"
+#include "tools/kvhost/ResponsePlot.h"
 #include "tools/kvhost/Session.h"
 #include "tools/kvhost/TestSignal.h"
 
@@ -33,7 +31,7 @@ int DemoCommand(int argc, char** argv) {
   Args args(argc, argv, 2, {}, {"--verbose"});
   if (args.Positional().size() > 1) FailArgument("usage: kvhost demo [DIR]");
   const std::string dir = args.Positional().empty() ? "out" : args.Positional()[0];
-  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) Fail(dir + ": cannot create the folder");
+  MakeFolders(dir);
 
   SettingsRequest request;
   for (const char* s : kDemoSettings) request.words.push_back(ParseSetOption(s));

@@ -1,7 +1,8 @@
 // kvhost preset save FILE: a preset file (.kvt text, any other name the
 // binary .kvq) of an assignment made from the given settings.
 // kvhost preset show FILE: what a preset file of either kind holds.
-// kvhost preset factory DIR: the factory presets, each as NAME.kvq and NAME.kvt.
+// kvhost preset factory DIR: the factory presets, each as NAME.kvq and NAME.kvt,
+// into DIR, made with its parents when missing.
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "tools/kvhost/ChunkListing.h"
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/Folders.h"
+#include "tools/kvhost/NearestWords.h"
 #include "tools/kvhost/OutputFile.h"
 #include "tools/kvhost/Printable.h"
 #include "tools/kvhost/Session.h"
@@ -75,6 +78,7 @@ int WriteFactoryPresets(int argc, char** argv) {
   Args args(argc, argv, 3, {}, {});
   args.ExpectPositional(1, kFactoryUsage);
   const std::string& folder = args.Positional()[0];
+  MakeFolders(folder);
   for (const kv::BundledPreset& preset : kv::kBundledPresets) {
     Session session(argv[0], 48000, false);  // each from the defaults
     SettingsRequest request;
@@ -97,7 +101,8 @@ int PresetCommand(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[2], "save") == 0) return SavePresetFile(argc, argv);
   if (argc >= 3 && std::strcmp(argv[2], "show") == 0) return ShowPreset(argc, argv);
   if (argc >= 3 && std::strcmp(argv[2], "factory") == 0) return WriteFactoryPresets(argc, argv);
-  FailUsage("preset: expected \"save\", \"show\" or \"factory\"");
+  FailUsage("preset: expected \"save\", \"show\" or \"factory\"" +
+            NearestForm(argc, argv, {"save", "show", "factory"}));
 }
 
 }  // namespace kvhost

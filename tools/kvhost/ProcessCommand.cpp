@@ -2,14 +2,12 @@
 // by block, so a file of any length takes the same memory.
 // --editor-frames DIR also opens the editor and writes what it shows every
 // few buffers, so the meters can be watched moving with the play position.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "tools/kvhost/Commands.h"
 #include "tools/kvhost/EditorCapture.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/Folders.h"
 #include "tools/kvhost/OutputFile.h"
 #include "tools/kvhost/Printable.h"
 #include "tools/kvhost/ProgressLine.h"
@@ -45,8 +43,7 @@ int ProcessCommand(int argc, char** argv) {
   const bool strict = args.Has("--strict");
   const std::optional<int64_t> known = input.KnownFrames();
   if (strict && known && *known < input.ClaimedFrames()) Fail(Truncation(inPath, *known, input.ClaimedFrames()));
-  if (!frameDir.empty() && mkdir(frameDir.c_str(), 0777) != 0 && errno != EEXIST)
-    Fail(frameDir + ": cannot create the folder");
+  if (!frameDir.empty()) MakeFolders(frameDir);
   Session session(argv[0], input.SampleRate(), args.Has("--verbose"));
   ApplySettings(session.module, session.slot, request);
   ProgressLine progress(inPath, known.value_or(0), input.SampleRate(), args.Has("--quiet"));

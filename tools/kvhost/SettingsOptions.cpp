@@ -5,6 +5,7 @@
 #include "settings/ChunkWriter.h"
 #include "settings/PresetFile.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/NearestWords.h"
 #include "tools/kvhost/Printable.h"
 #include "tools/kvhost/SlotSettings.h"
 
@@ -49,6 +50,12 @@ void RestorePresetFile(HostedModule& module, int32_t slot, const std::string& pa
   }
 }
 
+std::vector<std::string> ParamNames() {
+  std::vector<std::string> names;
+  for (int p = 0; p < kv::kParamCount; ++p) names.emplace_back(kv::Info(p).name);
+  return names;
+}
+
 // Words 1..33 go into the memory abSelect names, so abSelect is taken first.
 void SetWords(kv::AssignmentRecord& record, const std::vector<WordSetting>& words) {
   for (const WordSetting& w : words)
@@ -70,7 +77,9 @@ WordSetting ParseSetOption(const std::string& option) {
   if (eq == std::string::npos) FailArgument("--set " + option + ": expected NAME=TEXT, e.g. b4Gain=6.00");
   const std::string name = option.substr(0, eq), text = option.substr(eq + 1);
   const kv::NamedValue named = kv::ParseNamedValue(option);
-  if (named.param < 0) FailArgument("--set " + option + ": no parameter is called \"" + name + "\"");
+  if (named.param < 0)
+    FailArgument("--set " + option + ": no parameter is called \"" + name +
+                 "\"; nearest: " + QuotedList(NearestWords(name, ParamNames(), 3)) + " (kvhost params lists them)");
   if (!named.value)
     FailArgument("--set " + option + ": \"" + text + "\" is not a value of " + name + "; nearest: " +
          kv::NearestTexts(named.param, text));

@@ -6,63 +6,22 @@
 #include <new>
 #include <string>
 
-#include "tools/kvhost/Commands.h"
+#include "editor/VersionText.h"
+#include "tools/kvhost/CommandTable.h"
 #include "tools/kvhost/Failure.h"
+#include "tools/kvhost/NearestWords.h"
 #include "tools/kvhost/Printable.h"
 
 namespace {
 
-struct CommandRow {
-  const char* name;
-  int (*run)(int, char**);
-  const char* usage;
-};
+using kvhost::CommandRow;
 
-const CommandRow kCommands[] = {
-    {"info", kvhost::InfoCommand, "info                      the module, its exports and its name"},
-    {"process", kvhost::ProcessCommand,
-     "process IN OUT [--set NAME=TEXT]... [--preset FILE | --chunk FILE] [--buffer FRAMES]\n"
-     "                 [--editor-frames DIR [--frame-every BUFFERS]] [--mono-to-stereo] [--strict]\n"
-     "                 [--quiet] [--verbose]\n"
-     "                 equalise an audio file into 24-bit PCM (a progress line on a terminal;\n"
-     "                 --strict refuses a truncated input)"},
-    {"params", kvhost::ParamsCommand, "params                    every parameter --set takes: values, default, meaning"},
-    {"demo", kvhost::DemoCommand, "demo [DIR]                a generated signal through a demo setting"},
-    {"bench", kvhost::BenchCommand,
-     "bench [--buffer FRAMES] [--runs N]\n"
-     "                 the real-time factor of each benchmark configuration"},
-    {"chunk", kvhost::ChunkCommand,
-     "chunk write OUT [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--rate HZ]\n"
-     "  kvhost chunk dump FILE           a readable listing of any settings chunk"},
-    {"preset", kvhost::PresetCommand,
-     "preset save FILE [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--rate HZ]\n"
-     "  kvhost preset show FILE          what a .kvq or .kvt preset holds\n"
-     "  kvhost preset factory DIR        the factory presets, each as NAME.kvq and NAME.kvt"},
-    {"editor", kvhost::EditorCommand,
-     "editor OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--screen WxH]\n"
-     "  kvhost editor --script FILE [--out DIR] [--log] [--set NAME=TEXT]...\n"
-     "                 mouse input played at the editor; prints the stored words"},
-    {"response", kvhost::ResponseCommand,
-     "response OUT.png [--set NAME=TEXT]... [--preset FILE] [--chunk FILE] [--width W] [--bands]"},
-};
-
-void PrintUsage(std::FILE* to) {
-  std::fprintf(to, "usage: kvhost COMMAND ...\n");
-  for (const CommandRow& c : kCommands) std::fprintf(to, "  kvhost %s\n", c.usage);
-  std::fprintf(to,
-               "  kvhost help                      this text; kvhost COMMAND --help shows one command\n"
-               "Every command takes --help. Exit status: 0 done, 1 the run failed, 2 a command line\n"
-               "kvhost cannot act on. KV_MODULE names another module library to host.\n");
-}
-
-bool AsksForHelp(const char* word) {
-  return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 || std::strcmp(word, "help") == 0;
-}
+bool AsksForHelp(const char* word) { return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0; }
 
 int Run(const CommandRow& c, int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::printf("usage: kvhost %s\n", c.usage);
+    if (AsksForHelp(argv[i])) {
+      kvhost::PrintCommandHelp(c, stdout);
       return 0;
     }
   }
@@ -70,7 +29,10 @@ int Run(const CommandRow& c, int argc, char** argv) {
     return c.run(argc, argv);
   } catch (const kvhost::Failure& f) {
     kvhost::Warn(f.message);
-    if (f.showUsage) std::fprintf(stderr, "usage: kvhost %s\n", c.usage);
+    if (f.showUsage) {
+      kvhost::PrintUsage(c, stderr);
+      std::fprintf(stderr, "kvhost %s --help explains every option\n", c.name);
+    }
     return f.status;
   } catch (const std::bad_alloc&) {
     kvhost::Warn(std::string(c.name) + ": out of memory");
@@ -82,19 +44,44 @@ int Run(const CommandRow& c, int argc, char** argv) {
   return 1;
 }
 
+// A word no command has, with the commands it may have meant.
+int UnknownCommand(const std::string& word) {
+  std::vector<std::string> names = {"help"};
+  for (const CommandRow& c : kvhost::CommandTable()) names.emplace_back(c.name);
+  const std::vector<std::string> close = kvhost::CloseWords(word, names, 3);
+  kvhost::Warn("unknown command \"" + word + "\"" + (close.empty() ? "" : "; nearest: " + kvhost::QuotedList(close)) +
+               " (kvhost help lists the commands)");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    PrintUsage(stderr);
+    kvhost::PrintCommandList(stderr);
     return 2;
   }
-  if (AsksForHelp(argv[1])) {
-    PrintUsage(stdout);
+  const std::string first = argv[1];
+  if (first == "--version") {
+    std::printf("kvhost: Karvelo Equalizer, " KV_VERSION_TEXT "\n");
     return 0;
   }
-  for (const CommandRow& c : kCommands)
-    if (std::strcmp(argv[1], c.name) == 0) return Run(c, argc, argv);
-  kvhost::Warn(std::string("unknown command \"") + argv[1] + "\" (kvhost help lists the commands)");
-  return 2;
+  if (first == "help" || AsksForHelp(argv[1])) {
+    if (argc == 2) {
+      kvhost::PrintCommandList(stdout);
+      return 0;
+    }
+    const CommandRow* c = kvhost::FindCommand(argv[2]);
+    if (c == nullptr) return UnknownCommand(argv[2]);
+    kvhost::PrintCommandHelp(*c, stdout);
+    return 0;
+  }
+  if (const CommandRow* c = kvhost::FindCommand(first)) return Run(*c, argc, argv);
+  if (first.rfind("-", 0) == 0) {
+    const std::vector<std::string> close = kvhost::CloseWords(first, {"--help", "--version"}, 2);
+    kvhost::Warn("unknown option " + first + (close.empty() ? "" : "; nearest: " + kvhost::QuotedList(close)) +
+                 " (kvhost help lists the commands)");
+    return 2;
+  }
+  return UnknownCommand(first);
 }
