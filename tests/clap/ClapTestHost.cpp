@@ -282,9 +282,10 @@ void CheckCase(const clap_plugin_factory_t* factory, const FormatCase& c, const 
   if (!CHECK(host.record.restartRequests == (qualityChanged ? 1 : 0)))
     std::printf("  %s: %d restart requests\n", c.name, host.record.restartRequests.load());
   if (qualityChanged) {
+    const int changes = host.record.latencyChanges;
     host.Deactivate();
     CHECK(host.Activate());
-    CHECK(host.record.latencyChanges == 1);
+    CHECK(host.record.latencyChanges == changes + 1);
     CHECK(host.latency->get(host.plugin) == 67u);
   }
 }
@@ -293,7 +294,8 @@ void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input)
   Host a(factory), b(factory);
   if (!a.ready || !b.ready) return;
   EventList words;
-  words.AddWords(0, "b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=on bypass=on");
+  // High quality off, which is not where a new instance at 48 kHz starts.
+  words.AddWords(0, "b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=off bypass=on");
   a.Flush(words);
   const std::string saved = a.Save();
   CHECK(saved.rfind("KARVELO EQUALIZER PRESET", 0) == 0);
@@ -301,7 +303,7 @@ void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input)
   CHECK(b.record.valueRescans == 1);
   for (int i = 0; i < kHostParameterCount; ++i) CHECK(a.Value(i) == b.Value(i));
   CHECK(b.Save() == saved);
-  CHECK(b.latency->get(b.plugin) == 67u);
+  CHECK(b.latency->get(b.plugin) == 0u);
   // Both sound the same.
   EventList none;
   StereoSignal outA, outB;
@@ -336,7 +338,7 @@ void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input)
   Host d(factory);
   if (!d.ready) return;
   EventList dither;
-  dither.AddWords(0, "b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=on bypass=on");
+  dither.AddWords(0, "b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=off bypass=on");
   dither.Add(0, DitherParameter(), 1.0);
   d.Flush(dither);
   std::vector<double> before;
@@ -345,7 +347,7 @@ void CheckState(const clap_plugin_factory_t* factory, const StereoSignal& input)
   CHECK(d.Activate(96000));
   for (int i = 0; i < kHostParameterCount; ++i) CHECK(d.Value(i) == before[static_cast<size_t>(i)]);
   CHECK(d.Save() == saved);
-  CHECK(d.latency->get(d.plugin) == 67u);
+  CHECK(d.latency->get(d.plugin) == 0u);
 }
 
 #ifndef _WIN32

@@ -13,18 +13,18 @@ namespace kv::test {
 const FormatCase kFormatCases[] = {
     {"peaks_then_gain",
      "b2Mode=LR b2Type=peak b2Freq=100 b2Gain=6.00 b2Width=1.0 b3Mode=LR b3Freq=500 b3Gain=-4.00 "
-     "b4Mode=LR b4Freq=2k0 b4Gain=3.00 b4Width=1.0 b5Mode=LR b5Freq=8k0 b5Gain=-5.00 trim=-2.00",
+     "b4Mode=LR b4Freq=2k0 b4Gain=3.00 b4Width=1.0 b5Mode=LR b5Freq=8k0 b5Gain=-5.00 trim=-2.00 hq=off",
      "b4Gain=-6.00 b2Freq=200", 10007},
     {"cuts_mid_side_then_bypass",
      "b1Mode=M b1Freq=30 b1Slope=48 b2Mode=LR b2Type=shelf b2Freq=80 b2Gain=3.00 b3Mode=S b3Freq=1k2 "
      "b3Gain=-6.00 b4Mode=L b4Gain=9.00 b6Mode=R b6Type=shelf b6Freq=12k0 b6Gain=-3.00 b7Mode=LR b7Freq=18k0 "
-     "b7Slope=24 trim=1.50",
+     "b7Slope=24 trim=1.50 hq=off",
      "bypass=on", 9001},
     {"hq_monitor_then_mode",
      "hq=on b1Mode=LR b1Slope=24 b1Freq=40 b4Mode=S b4Gain=-9.00 b4Freq=3k0 b7Mode=L b7Freq=10k0 b7Slope=6 "
      "b5Mode=M b5Type=shelf b5Gain=4.00 monitor=M trim=3.00",
      "b4Mode=LR monitor=All", 12345},
-    {"quality_switch", "b4Mode=LR b4Freq=1k0 b4Gain=6.00", "hq=on", 4800},
+    {"quality_switch", "b4Mode=LR b4Freq=1k0 b4Gain=6.00 hq=off", "hq=on", 4800},
 };
 const int kFormatCaseCount = sizeof kFormatCases / sizeof kFormatCases[0];
 

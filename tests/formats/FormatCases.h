@@ -18,7 +18,7 @@ constexpr uint32_t kCaseFrames = 24000;
 
 struct FormatCase {
   const char* name;
-  const char* words;       // "name=text ..." from the start
+  const char* words;       // "name=text ..." from the start; hq always, as its default depends on the rate
   const char* laterWords;  // set at laterFrame
   uint32_t laterFrame;
 };

@@ -363,16 +363,20 @@ void CheckCase(v3_plugin_factory** factory, const v3_tuid classId, const FormatC
                 expected.left[at], expected.right[at]);
   const bool hqOn = host.Value(HostParameterOfWord(hq)) == 1.0;
   CHECK(v3_cpp_obj(host.processor)->get_latency_samples(host.processor) == (hqOn ? 67u : 0u));
-  // The controller tells the host when a change of quality changes the latency.
+  // The controller tells the host whenever the quality it holds changes
+  // the latency: the first words from the default, or the later ones.
+  const int quality = HostParameterOfWord(hq);
+  const uint32_t latencyAtFirst = DefaultValue(quality) == 1 ? 67u : 0u;
   const bool qualityChanged = std::string(c.laterWords).find("hq=") != std::string::npos;
-  CHECK(host.handler.Told(V3_RESTART_LATENCY_CHANGED) == (qualityChanged || latencyBefore != 0));
+  CHECK(host.handler.Told(V3_RESTART_LATENCY_CHANGED) == (qualityChanged || latencyBefore != latencyAtFirst));
 }
 
 void CheckState(v3_plugin_factory** factory, const v3_tuid classId, const StereoSignal& input) {
   Host a(factory, classId), b(factory, classId);
   if (!a.ready || !b.ready) return;
   std::vector<std::pair<int32_t, std::pair<int, double>>> due;
-  a.SetWords("b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=on bypass=on", 0, due);
+  // High quality off, which is not where a new instance at 48 kHz starts.
+  a.SetWords("b3Mode=S b3Freq=1k2 b3Gain=-6.00 b6Type=shelf trim=1.50 hq=off bypass=on", 0, due);
   StereoSignal outA, outB,
       first{{input.left.begin(), input.left.begin() + kBlock}, {input.right.begin(), input.right.begin() + kBlock}};
   if (!a.Activate()) return;
@@ -383,7 +387,7 @@ void CheckState(v3_plugin_factory** factory, const v3_tuid classId, const Stereo
   CHECK(b.handler.Told(V3_RESTART_PARAM_VALUES_CHANGED) && b.handler.Told(V3_RESTART_LATENCY_CHANGED));
   for (int i = 0; i < kHostParameterCount; ++i) CHECK(a.Value(i) == b.Value(i));
   CHECK(b.Save() == saved);
-  CHECK(v3_cpp_obj(b.processor)->get_latency_samples(b.processor) == 67u);
+  CHECK(v3_cpp_obj(b.processor)->get_latency_samples(b.processor) == 0u);
   // Both sound the same from here on.
   a.Deactivate();
   CHECK(a.Activate() && b.Activate());
