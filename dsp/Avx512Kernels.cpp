@@ -1,6 +1,6 @@
 // The AVX-512 kernels, built with -mavx512f (never -mfma) and
 // -ffp-contract=off: the sections of a series four to a 512-bit register;
-// the AVX decimator.
+// the decimator four outputs to one (dsp/Avx512Decimator.cpp).
 #define KV_INSTRUCTION_SET avx512
 // The compiler's own intrinsics start some results from a placeholder it
 // then calls uninitialised.
@@ -60,7 +60,7 @@ bool RunsAvx512(const CpuFeatures& f) { return f.avx512f; }
 
 }  // namespace
 
-extern const Kernels kAvx512Kernels{"AVX-512", kSeries.entries, &EvenSeriesLength<kLongest>, &DecimatePairsAvx,
+extern const Kernels kAvx512Kernels{"AVX-512", kSeries.entries, &EvenSeriesLength<kLongest>, &DecimatePairsAvx512,
                                     &RunsAvx512};
 
 }  // namespace kv

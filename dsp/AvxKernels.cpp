@@ -88,13 +88,14 @@ void DecimatePairsAvx(const __m128d* line, uint32_t newest, uint32_t count, __m1
   // once per entry of the line, the first call after a move all at once.
   const uint32_t oldest = newest - (kHalfBandTaps - 1);
   const uint32_t base = oldest % 2, first = oldest / 2;
-  if (base != layout.base || first < layout.begin || first > layout.end) {
+  if (layout.width != 2 || base != layout.base || first < layout.begin || first > layout.end) {
+    layout.width = 2;
     layout.base = base;
     layout.begin = layout.end = first;
   }
   // The last output's pairs reach its newest entry.
   const uint32_t need = first + count + kHalfBandCentre - 1;
-  __m256d* const pairs = reinterpret_cast<__m256d*>(layout.pairs);
+  __m256d* const pairs = reinterpret_cast<__m256d*>(layout.lanes);
   for (uint32_t j = layout.end; j < need; ++j)
     pairs[j] = _mm256_insertf128_pd(_mm256_castpd128_pd256(line[base + 2 * j]), line[base + 2 * j + 2], 1);
   if (need > layout.end) layout.end = need;
