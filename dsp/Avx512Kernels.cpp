@@ -1,6 +1,7 @@
 // The AVX-512 kernels, built with -mavx512f (never -mfma) and
 // -ffp-contract=off: the sections of a series four to a 512-bit register;
-// the decimator four outputs to one (dsp/Avx512Decimator.cpp).
+// the decimator four outputs to one (dsp/Avx512Decimator.cpp); the
+// requantisation four frames.
 #define KV_INSTRUCTION_SET avx512
 // The compiler's own intrinsics start some results from a placeholder it
 // then calls uninitialised.
@@ -8,6 +9,8 @@
 #include <immintrin.h>
 
 #include "dsp/HalfBandDecimator.h"
+#include "dsp/SampleConversion.h"
+#include "dsp/WideRequantisation.h"
 #include "dsp/WideSeries.h"
 
 namespace kv {
@@ -56,11 +59,44 @@ constexpr int kLongest = 8;
 
 constexpr WideSeriesTable<Zmm, kLongest> kSeries;
 
+// Four frames to a 512-bit register, for the requantisation: the bitwise
+// operations on doubles and their comparisons as AVX-512F has them.
+struct FrameQuads {
+  using V = __m512d;
+  static constexpr uint32_t kFrames = 4;
+  static V Frames(const __m128d* y) { return _mm512_loadu_pd(y); }
+  static V Dither(const uint32_t* draws) {
+    const __m256i fresh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(draws + 2));
+    const __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(draws));
+    return _mm512_add_pd(_mm512_cvtepi32_pd(_mm256_sub_epi32(fresh, previous)), _mm512_set1_pd(0.5));
+  }
+  static V Broadcast(double v) { return _mm512_set1_pd(v); }
+  static V Add(V a, V b) { return _mm512_add_pd(a, b); }
+  static V Sub(V a, V b) { return _mm512_sub_pd(a, b); }
+  static V Mul(V a, V b) { return _mm512_mul_pd(a, b); }
+  static V Max(V a, V b) { return _mm512_max_pd(a, b); }
+  static V Abs(V x) { return _mm512_abs_pd(x); }
+  static V SignOf(V x) {
+    return _mm512_castsi512_pd(_mm512_and_epi64(_mm512_castpd_si512(x), _mm512_set1_epi64(INT64_MIN)));
+  }
+  static V Or(V a, V b) { return _mm512_castsi512_pd(_mm512_or_epi64(_mm512_castpd_si512(a), _mm512_castpd_si512(b))); }
+  static V OneWhereLess(V a, V b) {
+    return _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(a, b, _CMP_LT_OS), _mm512_set1_pd(1.0));
+  }
+  static void Store(V v, int32_t* out) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtpd_epi32(v)); }
+  static bool AllBelow(V v, double limit) { return _mm512_cmp_pd_mask(v, _mm512_set1_pd(limit), _CMP_NLT_US) == 0; }
+};
+
 bool RunsAvx512(const CpuFeatures& f) { return f.avx512f; }
 
 }  // namespace
 
-extern const Kernels kAvx512Kernels{"AVX-512", kSeries.entries, &EvenSeriesLength<kLongest>, &DecimatePairsAvx512,
-                                    &RunsAvx512};
+void RequantisePairsAvx512(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
+                           int32_t* out) {
+  RequantiseWide<FrameQuads>(y, n, trims, trim, draws, out);
+}
+
+extern const Kernels kAvx512Kernels{
+    "AVX-512", kSeries.entries, &EvenSeriesLength<kLongest>, &DecimatePairsAvx512, &RequantisePairsAvx512, &RunsAvx512};
 
 }  // namespace kv

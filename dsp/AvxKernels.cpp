@@ -1,13 +1,14 @@
 // The AVX kernels, built with -mavx (never -mfma) and -ffp-contract=off: the
 // sections are the SSE2 source compiled again, three-operand instructions
 // sparing its register copies; the decimator holds two consecutive outputs
-// in one 256-bit register.
+// in one 256-bit register, and the requantisation two frames.
 #define KV_INSTRUCTION_SET avx
 #include <immintrin.h>
 
 #include "dsp/HalfBand.h"
 #include "dsp/HalfBandDecimator.h"
 #include "dsp/StereoSections.h"
+#include "dsp/WideRequantisation.h"
 
 namespace kv {
 namespace {
@@ -123,10 +124,41 @@ void DecimatePairsAvx(const __m128d* line, uint32_t newest, uint32_t count, __m1
 
 namespace {
 
+// Two frames to a 256-bit register, for the requantisation.
+struct FramePairs {
+  using V = __m256d;
+  static constexpr uint32_t kFrames = 2;
+  static V Frames(const __m128d* y) { return _mm256_loadu_pd(reinterpret_cast<const double*>(y)); }
+  static V Dither(const uint32_t* draws) {
+    const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + 2));
+    const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws));
+    return _mm256_add_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(fresh, previous)), _mm256_set1_pd(0.5));
+  }
+  static V Broadcast(double v) { return _mm256_set1_pd(v); }
+  static V Add(V a, V b) { return _mm256_add_pd(a, b); }
+  static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
+  static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
+  static V Max(V a, V b) { return _mm256_max_pd(a, b); }
+  static V Abs(V x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
+  static V SignOf(V x) { return _mm256_and_pd(x, _mm256_set1_pd(-0.0)); }
+  static V Or(V a, V b) { return _mm256_or_pd(a, b); }
+  static V OneWhereLess(V a, V b) { return _mm256_and_pd(_mm256_cmp_pd(a, b, _CMP_LT_OS), _mm256_set1_pd(1.0)); }
+  static void Store(V v, int32_t* out) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvtpd_epi32(v)); }
+  static bool AllBelow(V v, double limit) {
+    return _mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_set1_pd(limit), _CMP_NLT_US)) == 0;
+  }
+};
+
 bool RunsAvx(const CpuFeatures& f) { return f.avx; }
 
 }  // namespace
 
-extern const Kernels kAvxKernels{"AVX", kSeriesKernels, &NextSeriesLength, &DecimatePairsAvx, &RunsAvx};
+void RequantisePairsAvx(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
+                        int32_t* out) {
+  RequantiseWide<FramePairs>(y, n, trims, trim, draws, out);
+}
+
+extern const Kernels kAvxKernels{"AVX",   kSeriesKernels, &NextSeriesLength, &DecimatePairsAvx, &RequantisePairsAvx,
+                                 &RunsAvx};
 
 }  // namespace kv

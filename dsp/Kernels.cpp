@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "dsp/HalfBandDecimator.h"
+#include "dsp/SampleConversion.h"
 #include "dsp/StereoSections.h"
 
 namespace kv {
@@ -20,7 +21,7 @@ namespace {
 
 bool Always(const CpuFeatures&) { return true; }
 
-const Kernels kSse2{"SSE2", kSeriesKernels, &NextSeriesLength, &DecimatePairs, &Always};
+const Kernels kSse2{"SSE2", kSeriesKernels, &NextSeriesLength, &DecimatePairs, &RequantisePairs, &Always};
 
 constexpr const Kernels* kBuilt[] = {
     &kSse2,

@@ -1,8 +1,8 @@
 // The kernels that do most of the work, in one table per instruction set:
-// the sections of a series, and the half-band decimator. SSE2 runs
-// everywhere; AVX (the same kernels in VEX encoding), AVX2 (two sections per
-// register) and AVX-512 (four) give the same bits: the same operations in
-// the same order, no fused ones. The widest the processor and the system
+// the sections of a series, the half-band decimator and the requantisation.
+// SSE2 runs everywhere; AVX (the same sections in VEX encoding), AVX2 (two
+// sections per register) and AVX-512 (four) give the same bits: the same
+// operations in the same order, no fused ones. The widest the processor and the system
 // support is chosen once, at load.
 #pragma once
 
@@ -35,6 +35,9 @@ struct Kernels {
   // kernel laid out of the line between calls; whoever moves or clears the
   // line's entries forgets it.
   void (*decimatePairs)(const __m128d* line, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout);
+  // RequantisePairs (dsp/SampleConversion.h) on the table's registers.
+  void (*requantisePairs)(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
+                          int32_t* out);
   bool (*runsOn)(const CpuFeatures& features);
 };
 
