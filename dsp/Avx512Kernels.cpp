@@ -1,15 +1,19 @@
 // The AVX-512 kernels, built with -mavx512f (never -mfma) and
 // -ffp-contract=off: the sections of a series four to a 512-bit register;
 // the decimator four outputs to one (dsp/Avx512Decimator.cpp); the
-// requantisation four frames.
+// requantisation and the float channels' frames four.
 #define KV_INSTRUCTION_SET avx512
 // The compiler's own intrinsics start some results from a placeholder it
 // then calls uninitialised.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
+#include <cfloat>
+
+#include "dsp/FloatFrames.h"
 #include "dsp/HalfBandDecimator.h"
 #include "dsp/SampleConversion.h"
+#include "dsp/WideFloatFrames.h"
 #include "dsp/WideRequantisation.h"
 #include "dsp/WideSeries.h"
 
@@ -59,8 +63,9 @@ constexpr int kLongest = 8;
 
 constexpr WideSeriesTable<Zmm, kLongest> kSeries;
 
-// Four frames to a 512-bit register, for the requantisation: the bitwise
-// operations on doubles and their comparisons as AVX-512F has them.
+// Four frames to a 512-bit register, for the requantisation and the float
+// channels: the bitwise operations on doubles and their comparisons as
+// AVX-512F has them.
 struct FrameQuads {
   using V = __m512d;
   static constexpr uint32_t kFrames = 4;
@@ -85,6 +90,28 @@ struct FrameQuads {
   }
   static void Store(V v, int32_t* out) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtpd_epi32(v)); }
   static bool AllBelow(V v, double limit) { return _mm512_cmp_pd_mask(v, _mm512_set1_pd(limit), _CMP_NLT_US) == 0; }
+
+  // For the float channels.
+  static V Load(const __m128d* y) { return _mm512_loadu_pd(y); }
+  static void Store(V v, __m128d* z) { _mm512_storeu_pd(z, v); }
+  static V Channel(const float* x) { return _mm512_cvtps_pd(_mm256_loadu_ps(x)); }
+  static void StoreChannel(V v, float* x) { _mm256_storeu_ps(x, _mm512_cvtpd_ps(v)); }
+  static void Interleave(V l, V r, V& first, V& second) {
+    first = _mm512_permutex2var_pd(l, _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11), r);
+    second = _mm512_permutex2var_pd(l, _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15), r);
+  }
+  static void Deinterleave(V first, V second, V& l, V& r) {
+    l = _mm512_permutex2var_pd(first, _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14), second);
+    r = _mm512_permutex2var_pd(first, _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15), second);
+  }
+  static void Spread(V v, __m128d* z) {
+    const __mmask8 pairs02 = 0x33;  // lane pairs 0 and 2; 1 and 3 zero
+    Store(_mm512_maskz_permutexvar_pd(pairs02, _mm512_setr_epi64(0, 1, 0, 0, 2, 3, 0, 0), v), z);
+    Store(_mm512_maskz_permutexvar_pd(pairs02, _mm512_setr_epi64(4, 5, 0, 0, 6, 7, 0, 0), v), z + 4);
+  }
+  static V KeepFinite(V v) {
+    return _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(Abs(v), _mm512_set1_pd(DBL_MAX), _CMP_LE_OS), v);
+  }
 };
 
 bool RunsAvx512(const CpuFeatures& f) { return f.avx512f; }
@@ -96,7 +123,21 @@ void RequantisePairsAvx512(const __m128d* y, uint32_t n, const double* trims, co
   RequantiseWide<FrameQuads>(y, n, trims, trim, draws, out);
 }
 
-extern const Kernels kAvx512Kernels{
-    "AVX-512", kSeries.entries, &EvenSeriesLength<kLongest>, &DecimatePairsAvx512, &RequantisePairsAvx512, &RunsAvx512};
+void ReadFloatFramesAvx512(const float* l, const float* r, uint32_t n, __m128d* z, uint32_t step) {
+  ReadFloatFramesWide<FrameQuads>(l, r, n, z, step);
+}
+
+void StoreFloatFramesAvx512(const __m128d* y, uint32_t n, const double& factor, float* l, float* r) {
+  StoreFloatFramesWide<FrameQuads>(y, n, factor, l, r);
+}
+
+extern const Kernels kAvx512Kernels{"AVX-512",
+                                    kSeries.entries,
+                                    &EvenSeriesLength<kLongest>,
+                                    &DecimatePairsAvx512,
+                                    &RequantisePairsAvx512,
+                                    &ReadFloatFramesAvx512,
+                                    &StoreFloatFramesAvx512,
+                                    &RunsAvx512};
 
 }  // namespace kv

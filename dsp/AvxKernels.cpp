@@ -1,13 +1,18 @@
 // The AVX kernels, built with -mavx (never -mfma) and -ffp-contract=off: the
 // sections are the SSE2 source compiled again, three-operand instructions
 // sparing its register copies; the decimator holds two consecutive outputs
-// in one 256-bit register, and the requantisation two frames.
+// in one 256-bit register, the requantisation and the float channels' frames
+// two.
 #define KV_INSTRUCTION_SET avx
 #include <immintrin.h>
 
+#include <cfloat>
+
+#include "dsp/FloatFrames.h"
 #include "dsp/HalfBand.h"
 #include "dsp/HalfBandDecimator.h"
 #include "dsp/StereoSections.h"
+#include "dsp/WideFloatFrames.h"
 #include "dsp/WideRequantisation.h"
 
 namespace kv {
@@ -124,7 +129,8 @@ void DecimatePairsAvx(const __m128d* line, uint32_t newest, uint32_t count, __m1
 
 namespace {
 
-// Two frames to a 256-bit register, for the requantisation.
+// Two frames to a 256-bit register, for the requantisation and the float
+// channels.
 struct FramePairs {
   using V = __m256d;
   static constexpr uint32_t kFrames = 2;
@@ -147,6 +153,26 @@ struct FramePairs {
   static bool AllBelow(V v, double limit) {
     return _mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_set1_pd(limit), _CMP_NLT_US)) == 0;
   }
+
+  // For the float channels.
+  static V Load(const __m128d* y) { return _mm256_loadu_pd(reinterpret_cast<const double*>(y)); }
+  static void Store(V v, __m128d* z) { _mm256_storeu_pd(reinterpret_cast<double*>(z), v); }
+  static V Channel(const float* x) { return _mm256_cvtps_pd(_mm_loadu_ps(x)); }
+  static void StoreChannel(V v, float* x) { _mm_storeu_ps(x, _mm256_cvtpd_ps(v)); }
+  static void Interleave(V l, V r, V& first, V& second) {
+    const V even = _mm256_unpacklo_pd(l, r), odd = _mm256_unpackhi_pd(l, r);
+    first = _mm256_permute2f128_pd(even, odd, 0x20), second = _mm256_permute2f128_pd(even, odd, 0x31);
+  }
+  static void Deinterleave(V first, V second, V& l, V& r) {
+    const V even = _mm256_permute2f128_pd(first, second, 0x20), odd = _mm256_permute2f128_pd(first, second, 0x31);
+    l = _mm256_unpacklo_pd(even, odd), r = _mm256_unpackhi_pd(even, odd);
+  }
+  static void Spread(V v, __m128d* z) {
+    const V zero = _mm256_setzero_pd();
+    Store(_mm256_permute2f128_pd(v, zero, 0x20), z);
+    Store(_mm256_permute2f128_pd(v, zero, 0x31), z + 2);
+  }
+  static V KeepFinite(V v) { return _mm256_and_pd(v, _mm256_cmp_pd(Abs(v), _mm256_set1_pd(DBL_MAX), _CMP_LE_OS)); }
 };
 
 bool RunsAvx(const CpuFeatures& f) { return f.avx; }
@@ -158,7 +184,21 @@ void RequantisePairsAvx(const __m128d* y, uint32_t n, const double* trims, const
   RequantiseWide<FramePairs>(y, n, trims, trim, draws, out);
 }
 
-extern const Kernels kAvxKernels{"AVX",   kSeriesKernels, &NextSeriesLength, &DecimatePairsAvx, &RequantisePairsAvx,
+void ReadFloatFramesAvx(const float* l, const float* r, uint32_t n, __m128d* z, uint32_t step) {
+  ReadFloatFramesWide<FramePairs>(l, r, n, z, step);
+}
+
+void StoreFloatFramesAvx(const __m128d* y, uint32_t n, const double& factor, float* l, float* r) {
+  StoreFloatFramesWide<FramePairs>(y, n, factor, l, r);
+}
+
+extern const Kernels kAvxKernels{"AVX",
+                                 kSeriesKernels,
+                                 &NextSeriesLength,
+                                 &DecimatePairsAvx,
+                                 &RequantisePairsAvx,
+                                 &ReadFloatFramesAvx,
+                                 &StoreFloatFramesAvx,
                                  &RunsAvx};
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "dsp/FloatFrames.h"
 #include "dsp/HalfBandDecimator.h"
 #include "dsp/SampleConversion.h"
 #include "dsp/StereoSections.h"
@@ -21,7 +22,8 @@ namespace {
 
 bool Always(const CpuFeatures&) { return true; }
 
-const Kernels kSse2{"SSE2", kSeriesKernels, &NextSeriesLength, &DecimatePairs, &RequantisePairs, &Always};
+const Kernels kSse2{"SSE2",           kSeriesKernels,   &NextSeriesLength, &DecimatePairs,
+                    &RequantisePairs, &ReadFloatFrames, &StoreFloatFrames, &Always};
 
 constexpr const Kernels* kBuilt[] = {
     &kSse2,

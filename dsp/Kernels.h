@@ -1,5 +1,6 @@
 // The kernels that do most of the work, in one table per instruction set:
-// the sections of a series, the half-band decimator and the requantisation.
+// the sections of a series, the half-band decimator, the requantisation and
+// the float channels' conversions.
 // SSE2 runs everywhere; AVX (the same sections in VEX encoding), AVX2 (two
 // sections per register) and AVX-512 (four) give the same bits: the same
 // operations in the same order, no fused ones. The widest the processor and the system
@@ -38,6 +39,9 @@ struct Kernels {
   // RequantisePairs (dsp/SampleConversion.h) on the table's registers.
   void (*requantisePairs)(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
                           int32_t* out);
+  // ReadFloatFrames and StoreFloatFrames (dsp/FloatFrames.h) on the table's registers.
+  void (*readFloatFrames)(const float* l, const float* r, uint32_t n, __m128d* z, uint32_t step);
+  void (*storeFloatFrames)(const __m128d* y, uint32_t n, const double& factor, float* l, float* r);
   bool (*runsOn)(const CpuFeatures& features);
 };
 
