@@ -13,8 +13,10 @@
 //                              the --buffer ones, in alternating blocks of the same
 //                              frames, the best block of each (or counted, with
 //                              --instructions): the cost of small buffers as a ratio
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -157,7 +159,11 @@ int Count(const std::string& name, bool hq, const std::string& path, uint32_t fr
   return 2;
 }
 
-// Instructions per frame of one case, from a callgrind child run of this program.
+// Instructions per frame of one case, from a callgrind child run of this
+// program; callgrind runs the Linux build only.
+#ifdef _WIN32
+double InstructionsPerFrame(const Configuration&, bool, const std::string&, uint32_t, uint32_t) { return NAN; }
+#else
 double InstructionsPerFrame(const Configuration& c, bool hq, const std::string& path, uint32_t frames,
                             uint32_t buffer) {
   char out[] = "/tmp/kv_bench_callgrind_XXXXXX";
@@ -177,6 +183,7 @@ double InstructionsPerFrame(const Configuration& c, bool hq, const std::string& 
   if (status != 0) return NAN;
   return total / (frames / buffer * buffer);
 }
+#endif
 
 int Main(int argc, char** argv) {
   uint32_t buffer = 512;

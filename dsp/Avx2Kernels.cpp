@@ -1,9 +1,12 @@
 // The AVX2 kernels, built with -mavx2 (never -mfma) and -ffp-contract=off:
-// the sections of a series two to a 256-bit register; the AVX decimator.
+// the sections of a series two to a 256-bit register; the AVX decimator,
+// requantisation and float channels' frames.
 #define KV_INSTRUCTION_SET avx2
 #include <immintrin.h>
 
+#include "dsp/FloatFrames.h"
 #include "dsp/HalfBandDecimator.h"
+#include "dsp/SampleConversion.h"
 #include "dsp/WideSeries.h"
 
 namespace kv {
@@ -43,7 +46,13 @@ bool RunsAvx2(const CpuFeatures& f) { return f.avx2; }
 
 }  // namespace
 
-extern const Kernels kAvx2Kernels{"AVX2", kSeries.entries, &EvenSeriesLength<kLongest>, &DecimatePairsAvx,
+extern const Kernels kAvx2Kernels{"AVX2",
+                                  kSeries.entries,
+                                  &EvenSeriesLength<kLongest>,
+                                  &DecimatePairsAvx,
+                                  &RequantisePairsAvx,
+                                  &ReadFloatFramesAvx,
+                                  &StoreFloatFramesAvx,
                                   &RunsAvx2};
 
 }  // namespace kv

@@ -53,7 +53,7 @@ struct ChunkWork {
 inline void RequantiseFrames(const __m128d* y, uint32_t from, uint32_t split, uint32_t n, const ChunkWork& w,
                              const double& target, int32_t* out) {
   if (from < split) RequantisePairs(y + from, split - from, w.trims + from, 0.0, w.draws + 2 * from, out);
-  RequantisePairs(y + split, n - split, nullptr, target, w.draws + 2 * split, out + 2 * (split - from));
+  ActiveKernels().requantisePairs(y + split, n - split, nullptr, target, w.draws + 2 * split, out + 2 * (split - from));
 }
 
 // The buffer's chunks at one rate: each instance carries only its own steps.

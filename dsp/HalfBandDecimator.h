@@ -22,4 +22,9 @@ void DecimatePairs(const __m128d* z, uint32_t newest, uint32_t count, __m128d* o
 // AVX (dsp/AvxKernels.cpp), for the tables of AVX and wider.
 void DecimatePairsAvx(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout);
 
+// The same outputs with four in each 512-bit register, from the window's
+// even entries laid out each with the next three; built with AVX-512F
+// (dsp/Avx512Decimator.cpp), for the AVX-512 table.
+void DecimatePairsAvx512(const __m128d* z, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout);
+
 }  // namespace kv

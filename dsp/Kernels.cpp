@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "dsp/FloatFrames.h"
 #include "dsp/HalfBandDecimator.h"
+#include "dsp/SampleConversion.h"
 #include "dsp/StereoSections.h"
 
 namespace kv {
@@ -20,7 +22,8 @@ namespace {
 
 bool Always(const CpuFeatures&) { return true; }
 
-const Kernels kSse2{"SSE2", kSeriesKernels, &NextSeriesLength, &DecimatePairs, &Always};
+const Kernels kSse2{"SSE2",           kSeriesKernels,   &NextSeriesLength, &DecimatePairs,
+                    &RequantisePairs, &ReadFloatFrames, &StoreFloatFrames, &Always};
 
 constexpr const Kernels* kBuilt[] = {
     &kSse2,

@@ -1,8 +1,9 @@
 // The kernels that do most of the work, in one table per instruction set:
-// the sections of a series, and the half-band decimator. SSE2 runs
-// everywhere; AVX (the same kernels in VEX encoding), AVX2 (two sections per
-// register) and AVX-512 (four) give the same bits: the same operations in
-// the same order, no fused ones. The widest the processor and the system
+// the sections of a series, the half-band decimator, the requantisation and
+// the float channels' conversions.
+// SSE2 runs everywhere; AVX (the same sections in VEX encoding), AVX2 (two
+// sections per register) and AVX-512 (four) give the same bits: the same
+// operations in the same order, no fused ones. The widest the processor and the system
 // support is chosen once, at load.
 #pragma once
 
@@ -35,6 +36,12 @@ struct Kernels {
   // kernel laid out of the line between calls; whoever moves or clears the
   // line's entries forgets it.
   void (*decimatePairs)(const __m128d* line, uint32_t newest, uint32_t count, __m128d* out, DecimatorLayout& layout);
+  // RequantisePairs (dsp/SampleConversion.h) on the table's registers.
+  void (*requantisePairs)(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
+                          int32_t* out);
+  // ReadFloatFrames and StoreFloatFrames (dsp/FloatFrames.h) on the table's registers.
+  void (*readFloatFrames)(const float* l, const float* r, uint32_t n, __m128d* z, uint32_t step);
+  void (*storeFloatFrames)(const __m128d* y, uint32_t n, const double& factor, float* l, float* r);
   bool (*runsOn)(const CpuFeatures& features);
 };
 

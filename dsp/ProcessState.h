@@ -57,13 +57,15 @@ struct PlanStep {
   int32_t loneBand;
 };
 
-// What the AVX decimator laid out of the history line, kept between calls
-// so that each lays out only the entries that are new: pair j holds the
-// line's entries base + 2 j and base + 2 j + 2 side by side, for j in
-// [begin, end). Forgotten whenever the line's entries move or clear.
+// What a wide decimator laid out of the history line, kept between calls so
+// that each lays out only the entries that are new: entry j holds `width`
+// of the line's entries side by side, base + 2 j, base + 2 j + 2 and so on,
+// for j in [begin, end), in entries of 2 (256 bits) or 4 (512 bits) pairs.
+// Forgotten whenever the line's entries move or clear; a decimator of
+// another width lays it out again.
 struct DecimatorLayout {
-  alignas(32) double pairs[kHistoryLineLength / 2][4];
-  uint32_t base = 0, begin = 0, end = 0;
+  alignas(64) double lanes[kHistoryLineLength / 2 * 8];
+  uint32_t base = 0, begin = 0, end = 0, width = 0;
   void Forget() { begin = end = 0; }
 };
 

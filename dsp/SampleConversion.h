@@ -41,4 +41,11 @@ inline __m128i ToSamplePair(__m128d v, __m128d trim, __m128d dither, __m128d& la
 void RequantisePairs(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
                      int32_t* out);
 
+// The same samples, two frames to a 256-bit register (built with AVX, for
+// the tables of AVX and AVX2) or four to a 512-bit one (AVX-512F).
+void RequantisePairsAvx(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
+                        int32_t* out);
+void RequantisePairsAvx512(const __m128d* y, uint32_t n, const double* trims, const double& trim, const uint32_t* draws,
+                           int32_t* out);
+
 }  // namespace kv

@@ -2,7 +2,7 @@
 // bit: for every output count from none to a whole history line (every
 // remainder of their groups of outputs), windows that start at either
 // parity, and runs of calls along the line that keep what the kernel laid
-// out between them.
+// out between them, with one table or with the tables taking turns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +102,22 @@ TEST(Decimator, CallsAlongTheLineKeepTheirLayout) {
         newest += count == 0 ? 2 : 2 * count;
       }
     }
+  }
+}
+
+// The tables lay the window out in entries of their own width: a layout one
+// table left is never read as another's, when the table in use changes
+// between buffers.
+TEST(Decimator, ALayoutAnotherTableLeftIsLaidOutAgain) {
+  static const RandomLine line(13);
+  auto layout = std::make_unique<DecimatorLayout>();
+  const std::vector<const Kernels*> usable = UsableKernels();
+  uint32_t turn = 0;
+  for (uint32_t newest = kHalfBandTaps; newest + 2 * 40 <= kHistoryLineLength + 1; newest += 2 * 40) {
+    const Kernels& kernels = *usable[turn++ % usable.size()];
+    SCOPED_TRACE(kernels.name);
+    ExpectRingSums(kernels, line, newest, 40, *layout);
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -1,7 +1,8 @@
 // The fast path requantises a left/right pair without 64-bit integers; it
 // must give the scalar conversion's sample for every value within its exact
 // range, NaN included, and report every value beyond it, which the fast
-// path then converts again with the scalar conversion.
+// path then converts again with the scalar conversion; so must every kernel
+// table's conversion of spans.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "dsp/Kernels.h"
 #include "dsp/ProcessingSteps.h"
 #include "dsp/SampleConversion.h"
 
@@ -71,24 +73,29 @@ TEST(SampleConversion, PairConversionEqualsTheScalarOneOrReportsTheValue) {
         }
 }
 
-// Spans of every length parity, with one trim or a trim per frame, mostly
-// within the exact range and some with a value beyond it somewhere; the
-// values and draws where a sample steps are frequent.
+// Spans of every length up to a few registers of frames, with one trim or a
+// trim per frame, mostly within the exact range and some with a value beyond
+// it somewhere; the values and draws where a sample steps are frequent.
+// Every kernel table's requantisation on each.
 TEST(SampleConversion, SpansEqualTheScalarConversionFrameByFrame) {
   const std::vector<double> values = TestValues(), edgeValues = EdgeValues();
   const uint32_t edges[] = {0, 1, 0x7FFFFF, 0x800000, 0xFFFFFE, 0xFFFFFF};
+  std::vector<const Kernels*> usable;
+  for (const Kernels* kernels : BuiltKernels())
+    if (kernels->runsOn(DetectCpu())) usable.push_back(kernels);
   std::mt19937 random(11);
   std::vector<double> small, smallEdges;
   for (double v : values)
     if (std::fabs(v) < 1e7) small.push_back(v);
   for (double v : edgeValues)
     if (std::fabs(v) < 1e7) smallEdges.push_back(v);
+  constexpr uint32_t kLongest = 17;
   for (int span = 0; span < 20000; ++span) {
-    const uint32_t n = 1 + random() % 9;
+    const uint32_t n = 1 + random() % kLongest;
     const bool perFrame = random() % 3 == 0, wild = random() % 4 == 0;
-    __m128d y[9];
-    double trims[9];
-    uint32_t draws[2 + 2 * 9];
+    __m128d y[kLongest];
+    double trims[kLongest];
+    uint32_t draws[2 + 2 * kLongest];
     for (uint32_t& d : draws) d = random() % 2 ? edges[random() % 6] : random() & 0xFFFFFF;
     const double trim = random() % 2 ? 1.0 : 0.1 + (random() % 1000) / 100.0;
     for (uint32_t i = 0; i < n; ++i) {
@@ -97,14 +104,19 @@ TEST(SampleConversion, SpansEqualTheScalarConversionFrameByFrame) {
       y[i] = _mm_set_pd(from[random() % from.size()], from[random() % from.size()]);
       trims[i] = perFrame && random() % 2 ? 0.1 + (random() % 1000) / 100.0 : trim;
     }
-    int32_t out[2 * 9];
-    RequantisePairs(y, n, perFrame ? trims : nullptr, trim, draws, out);
-    for (uint32_t i = 0; i < n; ++i)
-      for (int lane = 0; lane < 2; ++lane) {
-        const double v = reinterpret_cast<const double*>(&y[i])[lane];
-        ASSERT_EQ(out[2 * i + lane], ToSample(v, trims[i], draws[2 + 2 * i + lane], draws[2 * i + lane]))
-            << "span " << span << ", frame " << i << ", lane " << lane << ", v " << v;
-      }
+    for (const Kernels* kernels : usable) {
+      int32_t out[2 * kLongest + 1];
+      out[2 * n] = -7;
+      kernels->requantisePairs(y, n, perFrame ? trims : nullptr, trim, draws, out);
+      ASSERT_EQ(out[2 * n], -7) << kernels->name << ": written past frame " << n;
+      for (uint32_t i = 0; i < n; ++i)
+        for (int lane = 0; lane < 2; ++lane) {
+          const double v = reinterpret_cast<const double*>(&y[i])[lane];
+          ASSERT_EQ(out[2 * i + lane], ToSample(v, trims[i], draws[2 + 2 * i + lane], draws[2 * i + lane]))
+              << kernels->name << ": span " << span << " of " << n << " frames, frame " << i << ", lane " << lane
+              << ", v " << v;
+        }
+    }
   }
 }
 
