@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace kv::platform {
 namespace {
@@ -111,21 +113,26 @@ std::unique_ptr<SoftFont> SoftFont::ForFace(const char* face, int height, int we
   return Open(path.c_str(), height * probe->face_->face->units_per_EM / units, height);
 }
 
+// Made whole or not at all: short of memory for its coverage, the glyph
+// stays as it was (not loaded) and the exception goes to the text call.
 void SoftFont::Render(char32_t c, Glyph& g) const {
-  g.loaded = true;
+  Glyph made;
+  made.loaded = true;
   FT_Face face = face_->face;
-  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
-  const FT_GlyphSlot slot = face->glyph;
-  g.left = slot->bitmap_left;
-  g.top = slot->bitmap_top;
-  g.width = static_cast<int>(slot->bitmap.width);
-  g.rows = static_cast<int>(slot->bitmap.rows);
-  g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
-  for (int y = 0; y < g.rows; ++y)
-    std::memcpy(&g.coverage[static_cast<size_t>(y) * g.width],
-                slot->bitmap.buffer + static_cast<ptrdiff_t>(y) * slot->bitmap.pitch,
-                static_cast<size_t>(g.width));
+  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+    const FT_GlyphSlot slot = face->glyph;
+    made.left = slot->bitmap_left;
+    made.top = slot->bitmap_top;
+    made.width = static_cast<int>(slot->bitmap.width);
+    made.rows = static_cast<int>(slot->bitmap.rows);
+    made.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    made.coverage.resize(static_cast<size_t>(made.width) * made.rows);
+    for (int y = 0; y < made.rows; ++y)
+      std::memcpy(&made.coverage[static_cast<size_t>(y) * made.width],
+                  slot->bitmap.buffer + static_cast<ptrdiff_t>(y) * slot->bitmap.pitch,
+                  static_cast<size_t>(made.width));
+  }
+  g = std::move(made);
 }
 
 const SoftFont::Glyph& SoftFont::GlyphOf(char32_t c, Glyph& scratch) const {
@@ -140,12 +147,22 @@ const SoftFont::Glyph& SoftFont::GlyphOf(char32_t c, Glyph& scratch) const {
   return g;
 }
 
-int SoftFont::TextWidth(std::string_view text) const { return TextWidth(Latin1(text)); }
+// Short of memory, a text measures as far as its glyphs could be made.
+int SoftFont::TextWidth(std::string_view text) const {
+  try {
+    return TextWidth(Latin1(text));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
 
 int SoftFont::TextWidth(std::u32string_view text) const {
   int width = 0;
-  Glyph scratch;
-  for (char32_t c : text) width += GlyphOf(c, scratch).advance;
+  try {
+    Glyph scratch;
+    for (char32_t c : text) width += GlyphOf(c, scratch).advance;
+  } catch (const std::bad_alloc&) {
+  }
   return width;
 }
 
@@ -218,15 +235,8 @@ std::vector<std::u32string> BreakLines(const SoftFont& font, std::u32string_view
   return lines;
 }
 
-}  // namespace
-
-void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::string_view text,
-                   const Rect& rect, uint32_t format, Color color, const Color* background) {
-  DrawTextBlock(target, font, Latin1(text), rect, format, color, background);
-}
-
-void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::u32string_view text,
-                   const Rect& rect, uint32_t format, Color color, const Color* background) {
+void DrawBlock(SoftBitmap& target, const SoftFont& font, std::u32string_view text, const Rect& rect, uint32_t format,
+               Color color, const Color* background) {
   std::vector<std::u32string> lines;
   if (format & kTextSingleLine) {
     std::u32string line;
@@ -252,6 +262,26 @@ void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::u32string_view
     }
     font.DrawLine(target, x, top, line, color, rect);
     top += font.CellHeight();
+  }
+}
+
+}  // namespace
+
+// Short of memory a text is left undrawn, as a window system's failed text
+// call draws nothing: no drawing may throw through the module's exports.
+void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::string_view text,
+                   const Rect& rect, uint32_t format, Color color, const Color* background) {
+  try {
+    DrawBlock(target, font, Latin1(text), rect, format, color, background);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void DrawTextBlock(SoftBitmap& target, const SoftFont& font, std::u32string_view text,
+                   const Rect& rect, uint32_t format, Color color, const Color* background) {
+  try {
+    DrawBlock(target, font, text, rect, format, color, background);
+  } catch (const std::bad_alloc&) {
   }
 }
 
