@@ -40,19 +40,19 @@ constexpr int kLongest = 6;
 constexpr int kLongest = 4;
 #endif
 
+// Below this many passes the sections that lag one sample each run faster:
+// a series here runs as many steps beyond its span as its last section lags.
+constexpr uint32_t kShortSpan = 128;
+
 constexpr WideSeriesTable<Ymm, kLongest> kSeries;
 
 bool RunsAvx2(const CpuFeatures& f) { return f.avx2; }
 
 }  // namespace
 
-extern const Kernels kAvx2Kernels{"AVX2",
-                                  kSeries.entries,
-                                  &EvenSeriesLength<kLongest>,
-                                  &DecimatePairsAvx,
-                                  &RequantisePairsAvx,
-                                  &ReadFloatFramesAvx,
-                                  &StoreFloatFramesAvx,
-                                  &RunsAvx2};
+extern const Kernels kAvx2Kernels{
+    "AVX2",     kSeries.entries,   &EvenSeriesLength<kLongest>, kSeriesKernels,      &NextSeriesLength,
+    kShortSpan, &DecimatePairsAvx, &RequantisePairsAvx,         &ReadFloatFramesAvx, &StoreFloatFramesAvx,
+    &RunsAvx2};
 
 }  // namespace kv

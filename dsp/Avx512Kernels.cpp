@@ -61,6 +61,10 @@ constexpr int kLongest = 16;
 constexpr int kLongest = 8;
 #endif
 
+// Below this many passes the sections that lag one sample each run faster:
+// a series here runs as many steps beyond its span as its last section lags.
+constexpr uint32_t kShortSpan = 64;
+
 constexpr WideSeriesTable<Zmm, kLongest> kSeries;
 
 // Four frames to a 512-bit register, for the requantisation and the float
@@ -131,13 +135,9 @@ void StoreFloatFramesAvx512(const __m128d* y, uint32_t n, const double& factor, 
   StoreFloatFramesWide<FrameQuads>(y, n, factor, l, r);
 }
 
-extern const Kernels kAvx512Kernels{"AVX-512",
-                                    kSeries.entries,
-                                    &EvenSeriesLength<kLongest>,
-                                    &DecimatePairsAvx512,
-                                    &RequantisePairsAvx512,
-                                    &ReadFloatFramesAvx512,
-                                    &StoreFloatFramesAvx512,
-                                    &RunsAvx512};
+extern const Kernels kAvx512Kernels{
+    "AVX-512",  kSeries.entries,      &EvenSeriesLength<kLongest>, kSeriesKernels,         &NextSeriesLength,
+    kShortSpan, &DecimatePairsAvx512, &RequantisePairsAvx512,      &ReadFloatFramesAvx512, &StoreFloatFramesAvx512,
+    &RunsAvx512};
 
 }  // namespace kv

@@ -192,13 +192,9 @@ void StoreFloatFramesAvx(const __m128d* y, uint32_t n, const double& factor, flo
   StoreFloatFramesWide<FramePairs>(y, n, factor, l, r);
 }
 
-extern const Kernels kAvxKernels{"AVX",
-                                 kSeriesKernels,
-                                 &NextSeriesLength,
-                                 &DecimatePairsAvx,
-                                 &RequantisePairsAvx,
-                                 &ReadFloatFramesAvx,
-                                 &StoreFloatFramesAvx,
-                                 &RunsAvx};
+extern const Kernels kAvxKernels{
+    "AVX",   kSeriesKernels,    &NextSeriesLength,   kSeriesKernels,      &NextSeriesLength,
+    0,       &DecimatePairsAvx, &RequantisePairsAvx, &ReadFloatFramesAvx, &StoreFloatFramesAvx,
+    &RunsAvx};
 
 }  // namespace kv

@@ -72,21 +72,26 @@ inline void RunBand(ProcessState& st, const BufferSettings& s, int band, __m128d
 
 // Lays out bands 1..7: consecutive bands that run steadily on both lanes
 // (LR, no fade) form one run of sections, in series as the kernels hold
-// them; any other band runs by itself, after what came before it. A layout
+// them (and again as their short series hold them); any other band runs by
+// itself, after what came before it. A layout
 // with a band fading holds for this buffer only.
 inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& s, const Kernels& kernels) {
   plan.settings = &s;
   plan.kernels = &kernels;
   plan.b1Slope = s.b1Slope, plan.b7Slope = s.b7Slope;
   std::memcpy(plan.mode, s.mode, sizeof plan.mode);
-  plan.stepCount = 0;
+  plan.stepCount = plan.shortStepCount = 0;
   int count = 0, runStart = 0;
-  const auto endRun = [&] {
+  const auto cut = [&](PlanStep* steps, int& stepCount, const SeriesKernel* series, int (*next)(int)) {
     for (int i = runStart; i < count;) {
-      const int length = kernels.nextSeriesLength(count - i);
-      plan.steps[plan.stepCount++] = {kernels.series[length], plan.sections + i, 0};
+      const int length = next(count - i);
+      steps[stepCount++] = {series[length], plan.sections + i, 0};
       i += length;
     }
+  };
+  const auto endRun = [&] {
+    cut(plan.steps, plan.stepCount, kernels.series, kernels.nextSeriesLength);
+    cut(plan.shortSteps, plan.shortStepCount, kernels.shortSeries, kernels.nextShortSeriesLength);
     runStart = count;
   };
   for (int band = 1; band <= 7; ++band) {
@@ -101,6 +106,7 @@ inline void LayOutBands(BandPlan& plan, ProcessState& st, const BufferSettings& 
     }
     endRun();
     plan.steps[plan.stepCount++] = {nullptr, nullptr, band};
+    plan.shortSteps[plan.shortStepCount++] = {nullptr, nullptr, band};
   }
   endRun();
 }
@@ -117,7 +123,7 @@ inline bool PlanHolds(const BandPlan& plan, const ProcessState& st, const Buffer
   return _mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) == 0xFFFF;
 }
 
-// Bands 1..7 over n passes, as laid out.
+// Bands 1..7 over n passes, as laid out for spans of n.
 inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint32_t n) {
   BandPlan& plan = st.plan;
   const Kernels& kernels = ActiveKernels();
@@ -128,7 +134,9 @@ inline void RunBands(ProcessState& st, const BufferSettings& s, __m128d* z, uint
     for (int band = 1; band <= 7; ++band)
       if (st.fadeCounter[band] == 0) st.activeMode[band] = s.mode[band];
   }
-  for (const PlanStep *step = plan.steps, *const end = step + plan.stepCount; step != end; ++step) {
+  const bool shortSpan = n < kernels.shortSpan;
+  const PlanStep* step = shortSpan ? plan.shortSteps : plan.steps;
+  for (const PlanStep* const end = step + (shortSpan ? plan.shortStepCount : plan.stepCount); step != end; ++step) {
     if (step->series != nullptr)
       step->series(step->sections, z, n);
     else

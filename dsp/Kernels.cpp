@@ -22,8 +22,9 @@ namespace {
 
 bool Always(const CpuFeatures&) { return true; }
 
-const Kernels kSse2{"SSE2",           kSeriesKernels,   &NextSeriesLength, &DecimatePairs,
-                    &RequantisePairs, &ReadFloatFrames, &StoreFloatFrames, &Always};
+const Kernels kSse2{"SSE2", kSeriesKernels, &NextSeriesLength, kSeriesKernels,   &NextSeriesLength,
+                    0,      &DecimatePairs, &RequantisePairs,  &ReadFloatFrames, &StoreFloatFrames,
+                    &Always};
 
 constexpr const Kernels* kBuilt[] = {
     &kSse2,

@@ -31,6 +31,12 @@ struct Kernels {
   const SeriesKernel* series;
   // How many of `left` sections of a run go into the next series.
   int (*nextSeriesLength)(int left);
+  // The same for spans of fewer than shortSpan passes, where a series of
+  // wide registers would pay for the steps its lagging sections run beyond
+  // the span: sections that lag one sample each, a few to a series.
+  const SeriesKernel* shortSeries;
+  int (*nextShortSeriesLength)(int left);
+  uint32_t shortSpan;
   // out[i] for the half-band window of 267 entries that ends at
   // line[newest + 2 i], within the history line. `layout` keeps what the
   // kernel laid out of the line between calls; whoever moves or clears the

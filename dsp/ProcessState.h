@@ -80,6 +80,8 @@ struct BandPlan {
   PairSection sections[kStatesPerPath] = {};
   PlanStep steps[kStatesPerPath + 7] = {};  // at most a series per section and a step per lone band
   int stepCount = 0;
+  PlanStep shortSteps[kStatesPerPath + 7] = {};  // the same with the kernels' short series
+  int shortStepCount = 0;
 };
 
 // What a start fixes for the buffers after it, as at the moment of the start.

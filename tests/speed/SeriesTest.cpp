@@ -1,6 +1,6 @@
-// Every kernel table's series of sections against the reference's section
-// application, bit for bit: runs of 1 to 13 sections cut into series as the
-// band layout cuts them, over spans from one pair (no steady step) past the
+// Every kernel table's series of sections, and its series for short spans,
+// against the reference's section application, bit for bit: runs of 1 to 13
+// sections cut into series as the band layout cuts them, over spans from one pair (no steady step) past the
 // longest series' start and end steps to a whole chunk, the outputs and
 // every section's state after the span.
 #include <gtest/gtest.h>
@@ -47,28 +47,29 @@ TEST(Series, EveryTableEqualsTheSectionsAppliedOneAfterTheOther) {
     if (!kernels->runsOn(DetectCpu())) continue;
     SCOPED_TRACE(kernels->name);
     std::mt19937 random(7);
-    for (int count = 1; count <= kStatesPerPath; ++count)
-      for (uint32_t n : spans) {
-        SectionRun fast(count, n, random);
-        SectionRun reference = fast;
-        for (int j = 0; j < count; ++j) reference.sections[j] = {&reference.paired[j], &reference.states[j]};
-        for (uint32_t i = 0; i < n; ++i) {
-          double* pair = reinterpret_cast<double*>(&reference.z[i]);
-          for (int j = 0; j < count; ++j)
-            for (int path = 0; path < 2; ++path)
-              pair[path] = RunSection(reference.digital[j], reference.states[j], path, pair[path]);
+    for (const bool shortSeries : {false, true})
+      for (int count = 1; count <= kStatesPerPath; ++count)
+        for (uint32_t n : spans) {
+          SectionRun fast(count, n, random);
+          SectionRun reference = fast;
+          for (int j = 0; j < count; ++j) reference.sections[j] = {&reference.paired[j], &reference.states[j]};
+          for (uint32_t i = 0; i < n; ++i) {
+            double* pair = reinterpret_cast<double*>(&reference.z[i]);
+            for (int j = 0; j < count; ++j)
+              for (int path = 0; path < 2; ++path)
+                pair[path] = RunSection(reference.digital[j], reference.states[j], path, pair[path]);
+          }
+          for (int i = 0; i < count;) {
+            const int length = (shortSeries ? kernels->nextShortSeriesLength : kernels->nextSeriesLength)(count - i);
+            ASSERT_GE(length, 1);
+            (shortSeries ? kernels->shortSeries : kernels->series)[length](fast.sections + i, fast.z, n);
+            i += length;
+          }
+          ASSERT_EQ(std::memcmp(fast.z, reference.z, n * sizeof(__m128d)), 0)
+              << count << " sections over " << n << " pairs: the outputs" << (shortSeries ? " (short series)" : "");
+          ASSERT_EQ(std::memcmp(fast.states, reference.states, count * sizeof(SectionStates)), 0)
+              << count << " sections over " << n << " pairs: the states" << (shortSeries ? " (short series)" : "");
         }
-        for (int i = 0; i < count;) {
-          const int length = kernels->nextSeriesLength(count - i);
-          ASSERT_GE(length, 1);
-          kernels->series[length](fast.sections + i, fast.z, n);
-          i += length;
-        }
-        ASSERT_EQ(std::memcmp(fast.z, reference.z, n * sizeof(__m128d)), 0)
-            << count << " sections over " << n << " pairs: the outputs";
-        ASSERT_EQ(std::memcmp(fast.states, reference.states, count * sizeof(SectionStates)), 0)
-            << count << " sections over " << n << " pairs: the states";
-      }
   }
 }
 
