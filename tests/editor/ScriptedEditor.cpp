@@ -19,7 +19,6 @@ ScriptedEditor::ScriptedEditor(const std::vector<std::string>& settings, int32_t
   rig.instance.Apply(slot, -1);
   SetTransport(transport);
   rig.Open(slot);
-  rig.applications = 0;
   rig.host.Said();
 }
 
