@@ -12,10 +12,8 @@ namespace {
 constexpr char kProductName[] = "Karvelo Equalizer";
 }  // namespace
 
-Module::Module(platform::Platform& p, EditorHost* h)
-    : editorHost(h != nullptr ? *h : *this),
-      editorInstance(p, supplies.resources, slots, responses, *this, editorHost),
-      platform(p) {
+Module::Module(platform::Platform& p)
+    : editorInstance(p, supplies.resources, slots, responses, *this, *this), platform(p) {
   for (Assignment& a : slots)
     for (int w = 0; w < kParamCount; ++w) {
       a.live.Set(w, Info(w).defaultValue);

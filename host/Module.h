@@ -6,8 +6,7 @@
 // over the instance's editor (EditorInstance, over all 64 assignments and
 // the drawing resources they share), and over the record and the registered
 // message the editor's EditorHost: editor changes become notification
-// fields and code 100, finished edits code 23, menus codes 25 and 26. Tests
-// may give the editor an EditorHost of their own instead.
+// fields and code 100, finished edits code 23, menus codes 25 and 26.
 #pragma once
 
 #include <atomic>
@@ -29,8 +28,7 @@ namespace kv {
 
 class Module final : public ApplyEnvironment, public EditorHost {
  public:
-  // The editor's host is `editorHost`, or the module itself over the record.
-  explicit Module(platform::Platform& platform, EditorHost* editorHost = nullptr);
+  explicit Module(platform::Platform& platform);
 
   // The four entry points.
   char* FxInit(FxPlugInInfo* info);
@@ -94,7 +92,6 @@ class Module final : public ApplyEnvironment, public EditorHost {
 
   // The shared drawing objects and the editor, with its process-wide state
   // under the names the host interface knows.
-  EditorHost& editorHost;
   EditorSupplies supplies;
   DrawingResources& resources = supplies.resources;
   EditorInstance editorInstance;

@@ -1,10 +1,10 @@
-// The About box: its gradient, its place and text, the press that closes
-// it, and its wait, which lets the rest of the thread's messages through.
-// And the manual, opened by the shell.
+// The About box: its gradient, its place and text, what closes it, and
+// that it goes with the editor that owns it.
 #include <gtest/gtest.h>
 
 #include "editor/AboutGradient.h"
 #include "tests/editor/ScriptedEditor.h"
+#include "tests/fixtures/CapturingEditor.h"
 
 namespace kv::test {
 namespace {
@@ -34,35 +34,20 @@ TEST(AboutGradient, NeverMoreThan64Bands) {
   EXPECT_EQ(AboutGradientBands(0).count, 0);
 }
 
-// Keeps what the screen shows, and the About window, at each snapshot line.
-struct Capturing : ScriptedEditor {
-  bool Perform(const std::string& verb, const std::string& argument, std::string& reason) override {
-    if (verb != "snapshot") return ScriptedEditor::Perform(verb, argument, reason);
-    shot = host.desktop().ScreenPixels(host.module().editor.window);
-    about = {};
-    for (platform::WindowHandle w : host.desktop().Windows())
-      if (host.desktop().DescribeWindow(w, about) && about.className == "FX_PLUGIN_MSG") return true;
-    about = {};
-    return true;
-  }
-  platform::SoftBitmap shot;
-  SoftPlatform::WindowState about;
-};
-
 constexpr const char* kOpenAbout = "click left 597 146\nmenu 4\nwait 100\nsnapshot about\n";
 
 TEST(About, OpensOnTheEditorsCornerWithItsGradientAndText) {
-  Capturing editor;
-  SoftPlatform& desktop = editor.host.desktop();
+  CapturingEditor<ScriptedEditor> editor;
+  SoftPlatform& desktop = editor.rig.desktop;
   ASSERT_EQ(editor.Play(std::string(kOpenAbout) + "key shift down"), "");
   SoftPlatform::WindowState e;
-  ASSERT_TRUE(desktop.DescribeWindow(editor.host.module().editor.window, e));
+  ASSERT_TRUE(desktop.DescribeWindow(editor.rig.editor.window, e));
   EXPECT_EQ(editor.about.title, "About");
   EXPECT_EQ(editor.about.screen.left, e.screen.left);
   EXPECT_EQ(editor.about.screen.top, e.screen.top);
   EXPECT_EQ(editor.about.screen.right - editor.about.screen.left, 300);
   EXPECT_EQ(editor.about.screen.bottom - editor.about.screen.top, 220);
-  EXPECT_EQ(editor.about.owner, editor.host.module().editor.window);
+  EXPECT_EQ(editor.about.owner, editor.rig.editor.window);
   // The client area starts inside the frame (3 pixels) and the caption (16).
   auto client = [&](int x, int y) { return editor.shot.Pixel(3 + x, 19 + y); };
   for (int y : {0, 3, 4, 100, 195}) {
@@ -86,62 +71,24 @@ TEST(About, OpensOnTheEditorsCornerWithItsGradientAndText) {
 }
 
 TEST(About, MovingTheMouseLeavesItOpen) {
-  Capturing editor;
+  CapturingEditor<ScriptedEditor> editor;
   ASSERT_EQ(editor.Play("click left 597 146\nmenu 4\nwait 10\nmove 100 100\nmove 400 300\nwait 10\nsnapshot s"), "");
   EXPECT_EQ(editor.about.title, "About");
 }
 
-TEST(About, ItsWaitLetsTheHostsMessagesThroughAndPassesAQuitOn) {
-  Capturing editor;
-  SoftPlatform& desktop = editor.host.desktop();
-  const auto host = static_cast<platform::WindowHandle>(editor.host.record().hostWindow);
-  SoftPlatform::Input timer;
-  timer.kind = SoftPlatform::InputKind::Post;
-  timer.time = desktop.ClockTime() + 50;
-  timer.relativeTo = host;
-  timer.message = platform::SoftMessageNumber("SawFxExecuteFunction");
-  timer.wParam = 77;
-  desktop.QueueInput(timer);
-  SoftPlatform::Input quit = timer;
-  quit.time += 50;
-  quit.relativeTo = 0;
-  quit.message = platform::kMsgQuit;
-  quit.wParam = 3;
-  desktop.QueueInput(quit);
-  ASSERT_EQ(editor.Play("click left 597 146\nmenu 4\nwait 200\nsnapshot s"), "");
-  EXPECT_EQ(editor.host.codes, std::vector<uint32_t>{77});
-  EXPECT_EQ(editor.about.title, "") << "the quit closed the box";
-  EXPECT_TRUE(desktop.QuitRequested());
-}
-
 TEST(About, ClosesWithTheEditorThatOwnsIt) {
-  Capturing editor;
-  editor.host.desktop().QueueAnswer({"menu", "4", 0});
+  CapturingEditor<ScriptedEditor> editor;
+  editor.rig.desktop.QueueAnswer({"menu", "4", 0});
   SoftPlatform::Input close;
   close.kind = SoftPlatform::InputKind::Post;
-  close.time = editor.host.desktop().ClockTime() + 50;
-  close.relativeTo = editor.host.module().editor.window;
+  close.time = editor.rig.desktop.ClockTime() + 50;
+  close.relativeTo = editor.rig.editor.window;
   close.message = platform::kMsgClose;
-  editor.host.desktop().QueueInput(close);
+  editor.rig.desktop.QueueInput(close);
   ASSERT_EQ(editor.Play("click left 597 146\nwait 100\nsnapshot s"), "");
-  EXPECT_FALSE(editor.host.module().EditorExists());
+  EXPECT_FALSE(editor.rig.editor.Exists());
   EXPECT_EQ(editor.about.title, "");
-  EXPECT_EQ(editor.host.module().editor.aboutWindow, 0u);
-}
-
-TEST(Help, OpensTheManualInTheDataFolder) {
-  ScriptedEditor editor;
-  editor.host.desktop().SetModuleFileName("C:\\Hosts\\Plug-Ins\\Karvelo_Equalizer_SSE2.dll");
-  editor.host.Command(1);  // a fresh start-up reads the library's place
-  editor.host.module().FxInit(&editor.host.record());
-  editor.slot = editor.host.Create(0);
-  editor.host.Command(6, editor.slot, 0);
-  ASSERT_EQ(editor.Play("click left 597 146\nmenu 1"), "");
-  const std::vector<SoftPlatform::OpenedDocument> opened = editor.host.desktop().OpenedDocuments();
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].path, "C:\\Hosts\\Plug-Ins\\kveq\\Manual.pdf");
-  EXPECT_EQ(opened[0].owner, editor.host.module().editor.window);
-  EXPECT_TRUE(editor.host.desktop().Boxes().empty());
+  EXPECT_EQ(editor.rig.editor.aboutWindow, 0u);
 }
 
 }  // namespace

@@ -3,28 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "editor/Layout.h"
-#include "graph/BandMarkers.h"
 #include "params/ParamTable.h"
 #include "tests/editor/ScriptedEditor.h"
+#include "tests/fixtures/MarkerScripts.h"
 
 namespace kv::test {
 namespace {
 
 using platform::SoftPlatform;
-
-std::string At(const char* name, int32_t index) { return ValueToText(ParamByName(name), index); }
-
-struct Marker {
-  int x, y;
-};
-
-Marker MarkerOf(ScriptedEditor& e, int band) {
-  const MarkerPlace m = BandMarker(e.host.module().slots[e.slot].derived, band);
-  return {m.x, m.y};
-}
-
-std::string Press(Marker m) { return "move " + std::to_string(m.x) + " " + std::to_string(m.y) + "\ndown left\n"; }
-std::string MoveTo(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 
 TEST(MarkerDrag, GainFollowsTheRowInHalfDbSteps) {
   struct Case {
@@ -78,33 +64,12 @@ TEST(MarkerDrag, KeepsTheRuleOfThePress) {
   }
 }
 
-TEST(MarkerDrag, ACutsMarkerWithoutModifierDoesNothing) {
-  ScriptedEditor e({"b1Mode=LR"});
-  const Marker m = MarkerOf(e, 1);
-  const platform::Rect before = e.host.desktop().WindowScreenRect(e.host.module().editor.window);
-  ASSERT_EQ(e.Play(Press(m) + MoveTo(m.x + 60, m.y - 40) + "up left"), "");
-  EXPECT_EQ(e.LiveText("b1Freq"), "16");
-  const platform::Rect after = e.host.desktop().WindowScreenRect(e.host.module().editor.window);
-  EXPECT_EQ(after.left, before.left);  // not taken for a window move either
-  EXPECT_TRUE(e.host.codes.empty());
-}
-
 TEST(MarkerDrag, ARightPressResetsToTheDefault) {
   ScriptedEditor e({"b4Mode=LR", "b4Gain=6.00"});
   const Marker m = MarkerOf(e, 4);
   ASSERT_EQ(e.Play(Press(m) + MoveTo(m.x, m.y + 12) + "down right\nup right\nup left"), "");
   EXPECT_EQ(e.LiveText("b4Gain"), "0.00");
   EXPECT_EQ(e.StoredText("b4Gain"), "0.00");
-}
-
-// Ctrl held on a marker: with the cursor 5 rows above it, +1 every 200 ms
-// (an 80 ms cycle and 120 ms in the step), from the first cycle at 100 ms.
-TEST(WidthDrag, StepsWhileTheCursorIsHeldAway) {
-  ScriptedEditor e({"b4Mode=LR"});
-  const Marker m = MarkerOf(e, 4);
-  ASSERT_EQ(e.Play("key ctrl down\n" + Press(m) + "wait 100\n" + MoveTo(m.x, m.y - 5) + "wait 1000\nup left"), "");
-  EXPECT_EQ(e.LiveText("b4Width"), At("b4Width", 12 + 5));
-  EXPECT_EQ(e.host.codes.back(), 23u);
 }
 
 TEST(WidthDrag, CloseToTheMarkerNothingChanges) {
@@ -173,8 +138,8 @@ TEST(HeldDrag, AWheelTurnLeavesTheReleaseToTheDrag) {
   };
   for (const Case& c : cases) {
     ScriptedEditor e({"b4Mode=LR"});
-    SoftPlatform& desktop = e.host.desktop();
-    const platform::Rect before = desktop.WindowScreenRect(e.host.module().editor.window);
+    SoftPlatform& desktop = e.rig.desktop;
+    const platform::Rect before = desktop.WindowScreenRect(e.rig.editor.window);
     ASSERT_EQ(e.Play(c.held), "") << c.name;
     // A turn at the instant the drag holds the word, over its control or
     // not, steps nothing.
@@ -185,11 +150,11 @@ TEST(HeldDrag, AWheelTurnLeavesTheReleaseToTheDrag) {
     const std::string released = e.LiveText(c.word);
     platform::Rect confined;
     EXPECT_FALSE(desktop.CursorConfinement(confined)) << c.name;
-    EXPECT_EQ(e.host.module().editor.edit.Load().gesture, Gesture::None) << c.name;
+    EXPECT_EQ(e.rig.editor.edit.Load().gesture, Gesture::None) << c.name;
     ASSERT_EQ(e.Play("wait 1000\nmove 380 60\nwait 1000\nclick left 140 220"), "") << c.name;
     EXPECT_EQ(e.LiveText(c.word), released) << c.name;
     EXPECT_EQ(e.LiveText("b2Mode"), "LR") << c.name << ": the next click reaches band 2's button";
-    const platform::Rect after = desktop.WindowScreenRect(e.host.module().editor.window);
+    const platform::Rect after = desktop.WindowScreenRect(e.rig.editor.window);
     EXPECT_EQ(after.left, before.left) << c.name;
     EXPECT_EQ(after.top, before.top) << c.name;
   }
@@ -241,16 +206,16 @@ TEST(DragThread, NoDragStartIsLost) {
 
 TEST(DragThread, TheCursorIsConfinedAndShapedDuringAFieldDrag) {
   ScriptedEditor e;
-  SoftPlatform& desktop = e.host.desktop();
+  SoftPlatform& desktop = e.rig.desktop;
   ASSERT_EQ(e.Play("move 280 290\ndown left\nwait 300"), "");
   platform::Rect confined;
   ASSERT_TRUE(desktop.CursorConfinement(confined));
-  const platform::Point corner = desktop.ClientToScreen(e.host.module().editor.window, {309, 282});
+  const platform::Point corner = desktop.ClientToScreen(e.rig.editor.window, {309, 282});
   EXPECT_EQ(confined.left, corner.x);
   EXPECT_EQ(confined.right, corner.x + 1);
   EXPECT_EQ(confined.top, corner.y);
   EXPECT_EQ(confined.bottom, corner.y + 17);
-  EXPECT_EQ(desktop.CurrentCursor(), e.host.module().resources.plusMinusCursor);
+  EXPECT_EQ(desktop.CurrentCursor(), e.rig.resources.plusMinusCursor);
   EXPECT_EQ(desktop.CursorDisplayCount(), 0);
   ASSERT_EQ(e.Play("move 309 298\nup left"), "");
   EXPECT_FALSE(desktop.CursorConfinement(confined));
@@ -263,11 +228,11 @@ TEST(DragThread, ClosingInTheMiddleOfADragEndsIt) {
   ScriptedEditor e;
   ASSERT_EQ(e.Play("move 280 290\ndown left\nwait 300\nmove 309 298\nwait 100"), "");
   const std::string held = e.LiveText("b4Freq");
-  e.host.Command(7, e.slot, 0);
-  EXPECT_EQ(e.host.module().editor.edit.Load().gesture, Gesture::None);
+  e.rig.editor.CloseEditor();
+  EXPECT_EQ(e.rig.editor.edit.Load().gesture, Gesture::None);
   platform::Rect confined;
-  EXPECT_FALSE(e.host.desktop().CursorConfinement(confined));
-  e.host.desktop().RunFor(1000);
+  EXPECT_FALSE(e.rig.desktop.CursorConfinement(confined));
+  e.rig.desktop.RunFor(1000);
   EXPECT_EQ(e.LiveText("b4Freq"), held);
 }
 
@@ -275,7 +240,7 @@ TEST(DragThread, ClosingInTheMiddleOfADragEndsIt) {
 // reach their windows and a request to quit survives; only input is swallowed.
 TEST(ClickWait, SwallowsOnlyInput) {
   ScriptedEditor e;
-  SoftPlatform& desktop = e.host.desktop();
+  SoftPlatform& desktop = e.rig.desktop;
   static std::vector<uint32_t> seen;
   seen.clear();
   platform::WindowClass c;
@@ -307,43 +272,14 @@ TEST(ClickWait, SwallowsOnlyInput) {
   EXPECT_TRUE(desktop.QuitRequested());
 }
 
-// A press in a field's right half released outside the window within the
-// 200 ms wait is a click: no drag starts, nothing runs by itself afterwards.
-TEST(ClickWait, AReleaseOutsideTheWindowIsAClick) {
-  ScriptedEditor e({"b3Mode=LR"});
-  SoftPlatform& desktop = e.host.desktop();
-  ASSERT_EQ(e.Play("move 224 327\ndown left\nmove 173 392\nup left\nwait 300"), "");
-  EXPECT_EQ(e.LiveText("b3Width"), "1.4");
-  ASSERT_EQ(e.Play("move 300 60\nwait 500"), "");
-  EXPECT_EQ(e.LiveText("b3Width"), "1.4");
-  EXPECT_EQ(e.host.module().editor.edit.Load().gesture, Gesture::None);
-  platform::Rect confined;
-  EXPECT_FALSE(desktop.CursorConfinement(confined));
-  EXPECT_EQ(desktop.CurrentCursor(), desktop.ArrowCursor());
-  EXPECT_EQ(desktop.MouseCapture(), 0u);  // the wait's capture ends with it
-  EXPECT_EQ(e.host.codes, std::vector<uint32_t>{23});
-}
-
-TEST(WindowMove, APressOnNothingDragsTheWindow) {
-  ScriptedEditor e;
-  SoftPlatform& desktop = e.host.desktop();
-  const platform::WindowHandle w = e.host.module().editor.window;
-  const platform::Rect before = desktop.WindowScreenRect(w);
-  ASSERT_EQ(e.Play("move 300 10\ndown left\nmove 350 60\nup left\nmove 360 70"), "");
-  const platform::Rect after = desktop.WindowScreenRect(w);
-  EXPECT_EQ(after.left - before.left, 50);
-  EXPECT_EQ(after.top - before.top, 50);
-  EXPECT_TRUE(e.host.codes.empty());
-}
-
 // A switched control shows its bitmap copied from (0, 0); switched back, the skin.
 TEST(Redraw, ASwitchedButtonShowsItsBitmapAndTheSkinAgain) {
   ScriptedEditor e;
-  SoftPlatform& desktop = e.host.desktop();
-  const DrawingResources& r = e.host.module().resources;
+  SoftPlatform& desktop = e.rig.desktop;
+  const DrawingResources& r = e.rig.resources;
   const LayoutRect& button = BandButton(2);
   auto shows = [&](const platform::SoftBitmap& picture, int fromX, int fromY) {
-    const platform::SoftBitmap window = desktop.WindowPixels(e.host.module().editor.window);
+    const platform::SoftBitmap window = desktop.WindowPixels(e.rig.editor.window);
     for (int y = 0; y < button.Height(); ++y)
       for (int x = 0; x < button.Width(); ++x)
         if (window.Pixel(button.left + x, button.top + y) != picture.Pixel(fromX + x, fromY + y)) return false;

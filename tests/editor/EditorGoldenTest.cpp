@@ -8,7 +8,7 @@
 
 #include "params/ParamTable.h"
 #include "platform/soft/PngFile.h"
-#include "tests/fixtures/FakeHost.h"
+#include "tests/fixtures/EditorRig.h"
 
 namespace kv::test {
 namespace {
@@ -18,8 +18,8 @@ std::string GoldenPath(const char* name) {
   return std::string(source != nullptr ? source : ".") + "/tests/editor/golden/" + name + ".png";
 }
 
-void ExpectLooksLikeGolden(FakeHost& host, const char* name) {
-  const platform::SoftBitmap face = host.desktop().WindowPixels(host.module().editor.window);
+void ExpectLooksLikeGolden(EditorRig& rig, const char* name) {
+  const platform::SoftBitmap face = rig.desktop.WindowPixels(rig.editor.window);
   const std::string golden = GoldenPath(name);
   if (std::getenv("KV_UPDATE_GOLDEN") != nullptr) {
     ASSERT_TRUE(platform::WritePng(face, golden.c_str())) << golden;
@@ -47,14 +47,14 @@ void ExpectLooksLikeGolden(FakeHost& host, const char* name) {
 }
 
 TEST(EditorGolden, DefaultAssignment) {
-  FakeHost host;
-  host.Command(6, host.Create(0), 0);
-  ExpectLooksLikeGolden(host, "default");
+  EditorRig rig;
+  rig.Open(rig.Create(0));
+  ExpectLooksLikeGolden(rig, "default");
 }
 
 TEST(EditorGolden, BusyAssignment) {
-  FakeHost host(44100);
-  const int32_t slot = host.Create(33);
+  EditorRig rig(44100);
+  const int32_t slot = rig.Create(33);
   const char* settings[][2] = {
       {"b1Mode", "LR"}, {"b1Freq", "40"},     {"b1Slope", "24"},  {"b2Mode", "M"},     {"b2Gain", "-3.00"},
       {"b3Mode", "L"},  {"b3Gain", "4.50"},   {"b3Freq", "400"},  {"b4Mode", "R"},     {"b4Gain", "-6.00"},
@@ -62,10 +62,10 @@ TEST(EditorGolden, BusyAssignment) {
       {"b6Type", "peak"}, {"b7Mode", "LR"},   {"b7Freq", "15k0"}, {"trim", "-3.25"},   {"monitor", "M"},
       {"bypass", "on"},   {"abSelect", "B"},
   };
-  for (const auto& s : settings) host.Set(slot, 33, ParamByName(s[0]), *TextToValue(ParamByName(s[0]), s[1]));
-  host.module().trackLink = 0;
-  host.Command(6, slot, 33);
-  ExpectLooksLikeGolden(host, "busy");
+  for (const auto& s : settings) rig.SetWord(slot, ParamByName(s[0]), *TextToValue(ParamByName(s[0]), s[1]));
+  rig.editor.trackLink = 0;
+  rig.Open(slot);
+  ExpectLooksLikeGolden(rig, "busy");
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ TEST(EditorHost, AnEditGoesToAHostThatTakesChangesAndOtherwiseIntoTheStoredBlock
   for (const bool takes : {true, false}) {
     FakeEditorHost outside;
     outside.takesChanges = takes;
-    ScriptedEditor editor({}, 0, 0, &outside);
+    ScriptedEditor editor({}, 0, &outside);
     ASSERT_EQ(editor.Play("click left 140 243"), "");  // B2 Gain one step up
-    const int32_t v = editor.host.module().slots[editor.slot].live.Get(b2Gain);
+    const int32_t v = editor.rig.slots[editor.slot].live.Get(b2Gain);
     EXPECT_EQ(editor.LiveText("b2Gain"), "0.25");
     if (takes) {
       EXPECT_EQ(outside.Said(), Said{"changed " + std::to_string(editor.slot) + " b2Gain " + std::to_string(v)});
@@ -49,7 +49,7 @@ TEST(EditorHost, AHeldDragBeginsBeforeItsChangesAndEndsAfterThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeEditorHost outside;
-    ScriptedEditor editor({"b4Mode=LR"}, 0, 0, &outside);
+    ScriptedEditor editor({"b4Mode=LR"}, 0, &outside);
     ASSERT_EQ(editor.Play(c.script), "");
     Said said = outside.Said();
     if (!said.empty() && said.back() == "finished") said.pop_back();
@@ -65,9 +65,9 @@ TEST(EditorHost, AHeldDragBeginsBeforeItsChangesAndEndsAfterThem) {
 TEST(EditorHost, AClickOrAWheelStepIsAChangeWithoutAGesture) {
   for (const char* script : {"click left 140 243", "move 140 247\nwheel 1"}) {
     FakeEditorHost outside;
-    ScriptedEditor editor({}, 0, 0, &outside);
+    ScriptedEditor editor({}, 0, &outside);
     ASSERT_EQ(editor.Play(script), "");
-    const int32_t v = editor.host.module().slots[editor.slot].live.Get(b2Gain);
+    const int32_t v = editor.rig.slots[editor.slot].live.Get(b2Gain);
     EXPECT_EQ(outside.Said(), Said{"changed " + std::to_string(editor.slot) + " b2Gain " + std::to_string(v)})
         << script;
   }
@@ -77,9 +77,9 @@ TEST(EditorHost, AClickOrAWheelStepIsAChangeWithoutAGesture) {
 // began a touch is never left holding it.
 TEST(EditorHost, ADragHeldWhenTheEditorClosesEnds) {
   FakeEditorHost outside;
-  ScriptedEditor editor({}, 0, 0, &outside);
+  ScriptedEditor editor({}, 0, &outside);
   ASSERT_EQ(editor.Play("move 280 290\ndown left\nwait 300\nmove 309 298\nwait 300"), "");
-  editor.host.module().CloseEditor();
+  editor.rig.editor.CloseEditor();
   const Said said = outside.Said();
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said.front(), "began " + std::to_string(editor.slot) + " b4Freq");
@@ -92,26 +92,26 @@ struct ThreeChannels : ::testing::Test {
   ThreeChannels() {
     outside.firstReturnChannel = 20;
     outside.firstOutputChannel = 30;
-    editor.host.Create(25);
-    editor.host.Create(40);
+    editor.rig.Create(25);
+    editor.rig.Create(40);
     outside.Said();
   }
   std::vector<std::string> ListShown() {
     std::vector<std::string> labels;
-    const std::vector<SoftPlatform::ShownMenu> menus = editor.host.desktop().Menus();
+    const std::vector<SoftPlatform::ShownMenu> menus = editor.rig.desktop.Menus();
     if (!menus.empty())
       for (const auto& item : menus.back().items) labels.push_back(item.text);
     return labels;
   }
   FakeEditorHost outside;
-  ScriptedEditor editor{{}, 0, 0, &outside};
+  ScriptedEditor editor{{}, 0, &outside};
 };
 
 TEST_F(ThreeChannels, TheAssignmentListNamesChannelsAsTheHostNumbersThemAndTellsTheChoice) {
   ASSERT_EQ(editor.Play("click left 570 185\nmenu 2"), "");
   EXPECT_EQ(ListShown(), (std::vector<std::string>{"In 01", "Rtn 06", "Out 11"}));
   EXPECT_EQ(outside.Said(), (Said{"menu opening", "menu closed", "channel 25", "finished"}));
-  EXPECT_EQ(editor.host.module().slots[editor.host.module().editorSlot].hostChannel, 25);
+  EXPECT_EQ(editor.rig.slots[editor.rig.editor.editorSlot].hostChannel, 25);
 }
 
 TEST_F(ThreeChannels, AHostWithoutTracksGetsNoListAndHearsNothing) {
@@ -119,32 +119,32 @@ TEST_F(ThreeChannels, AHostWithoutTracksGetsNoListAndHearsNothing) {
   ASSERT_EQ(editor.Play("click left 570 185\nclick left 620 185"), "");
   EXPECT_TRUE(ListShown().empty());
   EXPECT_TRUE(outside.Said().empty());
-  EXPECT_EQ(editor.host.module().trackLink, 1);
+  EXPECT_EQ(editor.rig.editor.trackLink, 1);
 }
 
-// The module's own transport stands throughout; only the host's runs.
+// The instance's own transport stands throughout; only the host's runs.
 TEST(EditorHost, WhatAStoppedHostOffersFollowsTheHostsTransport) {
   FakeEditorHost outside;
-  ScriptedEditor editor({"hq=off"}, 0, 0, &outside);
+  ScriptedEditor editor({"hq=off"}, 0, &outside);
   outside.transport = 1;
   ASSERT_EQ(editor.Play("click left 597 146\nclick left 574 41\nclick right 400 300"), "");
-  EXPECT_TRUE(editor.host.desktop().Menus().empty()) << "no Options menu while the host plays";
+  EXPECT_TRUE(editor.rig.desktop.Menus().empty()) << "no Options menu while the host plays";
   EXPECT_EQ(editor.LiveText("hq"), "off") << "no quality switch while the host plays";
   EXPECT_EQ(outside.Said(), Said{"right press"});
 
   outside.transport = 0;
   ASSERT_EQ(editor.Play("click left 597 146\nmenu none"), "");
-  EXPECT_EQ(editor.host.desktop().Menus().size(), 1u);
+  EXPECT_EQ(editor.rig.desktop.Menus().size(), 1u);
 }
 
 TEST(EditorHost, HelpAndThePresetDialogsUseTheHostsFolders) {
   FakeEditorHost outside;
-  ScriptedEditor editor({}, 0, 0, &outside);
+  ScriptedEditor editor({}, 0, &outside);
   ASSERT_EQ(editor.Play("click left 597 146\nmenu 1\nwait 10\nclick left 597 146\nmenu 2\ndialog cancel\nwait 10"), "");
-  const std::vector<SoftPlatform::OpenedDocument> opened = editor.host.desktop().OpenedDocuments();
+  const std::vector<SoftPlatform::OpenedDocument> opened = editor.rig.desktop.OpenedDocuments();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].path, "/data/kveq/Manual.pdf");
-  const std::vector<SoftPlatform::ShownDialog> dialogs = editor.host.desktop().Dialogs();
+  const std::vector<SoftPlatform::ShownDialog> dialogs = editor.rig.desktop.Dialogs();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].initialFolder, "/presets/");
 }

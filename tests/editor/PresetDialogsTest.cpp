@@ -18,79 +18,12 @@
 #include "settings/PresetText.h"
 #include "tests/editor/ScriptedEditor.h"
 #include "tests/fixtures/PlainUser.h"
+#include "tests/fixtures/PresetFiles.h"
 
 namespace kv::test {
 namespace {
 
 using platform::SoftPlatform;
-
-// Options (597, 146): "Load Presets" is its 2nd item, "Save Presets" its 3rd.
-std::string Save(const std::string& path) { return "click left 597 146\nmenu 3\ndialog " + path + "\nwait 10\n"; }
-std::string Load(const std::string& path) { return "click left 597 146\nmenu 2\ndialog " + path + "\nwait 10\n"; }
-
-struct PresetFiles : ::testing::Test {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("kv_presets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override { std::filesystem::create_directories(folder); }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string In(const char* name) { return (folder / name).string(); }
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // Every word of the live and stored blocks.
-  static std::vector<int32_t> Words(ScriptedEditor& editor) {
-    std::vector<int32_t> words;
-    const Assignment& a = editor.host.module().slots[editor.slot];
-    for (int p = 0; p < kParamCount; ++p) {
-      words.push_back(a.live.Get(p));
-      words.push_back(a.stored.Get(p));
-    }
-    return words;
-  }
-};
-
-TEST_F(PresetFiles, SaveAndLoadComeBackInBothForms) {
-  for (const char* name : {"mine.kvq", "mine.kvt"}) {
-    SCOPED_TRACE(name);
-    ScriptedEditor editor({"b4Mode=M", "b4Gain=6.00", "b4Freq=1k0", "hq=on", "b7Slope=48"});
-    ASSERT_EQ(editor.Play("click left 617 41\nclick left 140 251\n" + Save(In(name))), "");  // memory B shown
-    const std::vector<int32_t> saved = Words(editor);
-    ASSERT_EQ(editor.Play("click left 140 243\nclick left 617 41\n"), "");  // changed and back on A
-    editor.host.codes.clear();
-    ASSERT_EQ(editor.Play(Load(In(name))), "");
-    EXPECT_EQ(Words(editor), saved);
-    EXPECT_EQ(editor.LiveText("abSelect"), "B");
-    EXPECT_EQ(editor.LiveText("b2Gain"), "-0.25");
-    EXPECT_EQ(editor.host.module().slots[editor.slot].memoryA.Get(b4Gain), 96) << "memory A came back too";
-    EXPECT_EQ(editor.host.codes, std::vector<uint32_t>{23}) << "applied as one change";
-  }
-  EXPECT_EQ(Bytes(In("mine.kvq")).size(), 320u);
-  EXPECT_EQ(Bytes(In("mine.kvq")).substr(0, 28), "KARVELO EQUALIZER PRESET 003");
-  EXPECT_EQ(Bytes(In("mine.kvt")).substr(0, 28), "KARVELO EQUALIZER PRESET 003");
-}
-
-TEST_F(PresetFiles, TheDialogsStartInTheDataFolderWithTheirFilters) {
-  ScriptedEditor editor;
-  ASSERT_EQ(editor.Play(Save(In("plain")) + Load(In("plain.kvq"))), "");
-  EXPECT_TRUE(std::filesystem::exists(In("plain.kvq"))) << "a name without extension gets .kvq";
-  const std::vector<SoftPlatform::ShownDialog> dialogs = editor.host.desktop().Dialogs();
-  ASSERT_EQ(dialogs.size(), 2u);
-  const std::string folder = editor.host.module().dataFolder;
-  EXPECT_EQ(folder.substr(folder.size() - 5), "kveq\\");
-  EXPECT_TRUE(dialogs[0].save);
-  EXPECT_EQ(dialogs[0].filters, (std::vector<std::string>{"All Files  *.*", "*.*", "KVEQ Preset File  *.kvq", "*.kvq"}));
-  EXPECT_EQ(dialogs[0].filterIndex, 2);
-  EXPECT_EQ(dialogs[0].defaultExtension, "kvq");
-  EXPECT_EQ(dialogs[0].initialFolder, folder);
-  EXPECT_FALSE(dialogs[1].save);
-  EXPECT_EQ(dialogs[1].filters, (std::vector<std::string>{"All Files  *.*", "*.*", "KVEQ Preset File  *.kvq",
-                                                          "*.kvq", "KVTQ Preset File  *.kvt", "*.kvt"}));
-  EXPECT_EQ(dialogs[1].defaultExtension, "");
-  EXPECT_EQ(dialogs[1].initialFolder, folder);
-  EXPECT_EQ(dialogs[1].chosen, In("plain.kvq"));
-}
 
 TEST_F(PresetFiles, AFileIsTakenByItsContentNotItsName) {
   ScriptedEditor editor({"b3Gain=4.50"});
@@ -134,7 +67,7 @@ TEST_F(PresetFiles, ADamagedFileIsRefusedWithABoxAndChangesNothing) {
     const std::vector<int32_t> before = Words(editor);
     ASSERT_EQ(editor.Play(Load(In(d.name)) + "box OK\n"), "");
     EXPECT_EQ(Words(editor), before);
-    const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+    const std::vector<SoftPlatform::Box> boxes = editor.rig.desktop.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "WARNING!");
     EXPECT_EQ(boxes[0].text.rfind(kImproperPresetFormat, 0), 0u) << boxes[0].text;
@@ -160,7 +93,7 @@ TEST_F(PresetFiles, AFifoIsRefusedAtOnce) {
   writer.join();
   ASSERT_EQ(played, "");
   EXPECT_EQ(Words(editor), before);
-  const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+  const std::vector<SoftPlatform::Box> boxes = editor.rig.desktop.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find(fifo + ": it is a FIFO (named pipe), not a regular file"), std::string::npos)
       << boxes[0].text;
@@ -183,7 +116,7 @@ TEST_F(PresetFiles, SavePresetsKeepsWhatTheNameIs) {
   const int reader = open(In("fifo.kvq").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   ASSERT_EQ(editor.Play(Save(In("link.kvq")) + Save(In("private.kvq")) + Save(In("fifo.kvq"))), "");
-  ASSERT_TRUE(editor.host.desktop().Boxes().empty()) << editor.host.desktop().Boxes()[0].text;
+  ASSERT_TRUE(editor.rig.desktop.Boxes().empty()) << editor.rig.desktop.Boxes()[0].text;
   EXPECT_TRUE(fs::is_symlink(folder / "link.kvq"));
   EXPECT_EQ(Bytes(In("real/linked.kvq")), preset);
   EXPECT_EQ(fs::status(In("private.kvq")).permissions(), ownerOnly);
@@ -196,7 +129,7 @@ TEST_F(PresetFiles, SavePresetsKeepsWhatTheNameIs) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5) << "a temporary was left";
 
   ASSERT_EQ(editor.Play(Save(In("fifo.kvq")) + "box OK\n"), "");
-  const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+  const std::vector<SoftPlatform::Box> boxes = editor.rig.desktop.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("nothing reads from the FIFO"), std::string::npos) << boxes[0].text;
 }
@@ -210,7 +143,7 @@ TEST_F(PresetFiles, SavePresetsRefusesAFileItsUserCouldNotWrite) {
     if (chmod(locked.c_str(), 0444) != 0) return "cannot make the file read-only";
     ScriptedEditor editor;
     if (!editor.Play(Save(locked) + "box OK\n").empty()) return "the script did not run";
-    const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+    const std::vector<SoftPlatform::Box> boxes = editor.rig.desktop.Boxes();
     if (boxes.size() != 1 || boxes[0].text.find("is read-only") == std::string::npos)
       return "no box says that the file is read-only";
     if (Bytes(locked) != "old") return "the file changed";
@@ -222,7 +155,7 @@ TEST_F(PresetFiles, SavePresetsRefusesAFileItsUserCouldNotWrite) {
 TEST_F(PresetFiles, AFileThatCannotBeReadOrWrittenSaysWhichAndWhy) {
   ScriptedEditor editor;
   ASSERT_EQ(editor.Play(Load(In("absent.kvq")) + "box OK\n" + Save(In("no-folder/x.kvq")) + "box OK\n"), "");
-  const std::vector<SoftPlatform::Box> boxes = editor.host.desktop().Boxes();
+  const std::vector<SoftPlatform::Box> boxes = editor.rig.desktop.Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[0].text.find(In("absent.kvq")), std::string::npos) << boxes[0].text;
   EXPECT_NE(boxes[0].text.find("cannot open"), std::string::npos) << boxes[0].text;

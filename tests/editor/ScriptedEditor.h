@@ -1,36 +1,34 @@
-// An open editor on a fake host, driven by input scripts on the virtual
-// clock: the host lines of a script (set, transport, expect, snapshot) act
-// on the fake host's assignment.
+// An open editor on the editor rig, driven by input scripts on the virtual
+// clock: the host lines of a script act on the rig's assignment.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/soft/InputScript.h"
+#include "tests/fixtures/EditorRig.h"
 #include "tests/fixtures/FakeEditorHost.h"
-#include "tests/fixtures/FakeHost.h"
+#include "tests/fixtures/ScriptedEditing.h"
 
 namespace kv::test {
 
-class ScriptedEditor : public platform::ScriptHost {
+class ScriptedEditor : public ScriptedEditing {
  public:
   // An assignment with the settings (NAME=TEXT each), its transport, and the
-  // editor open on it; the codes of the opening are forgotten. The editor
-  // reports to the fake host's record, or to `editorHost` where given (its
-  // window and font become the fake host's, and what it heard is forgotten).
+  // editor open on it. The editor's host is the rig's own, or `editorHost`
+  // where given (what it heard of the opening is forgotten).
   explicit ScriptedEditor(const std::vector<std::string>& settings = {}, int32_t transport = 0,
-                          int32_t notifyChanges = 0, FakeEditorHost* editorHost = nullptr);
+                          FakeEditorHost* editorHost = nullptr);
 
-  // Plays the script; "" when it ran through, else "LINE: reason".
-  std::string Play(const std::string& script);
+  Assignment& Edited() override { return rig.slots[slot]; }
 
-  std::string LiveText(const std::string& name);
-  std::string StoredText(const std::string& name);
-
-  bool Perform(const std::string& verb, const std::string& argument, std::string& reason) override;
-
-  FakeHost host;
+  EditorRig rig;
   int32_t slot = 0;
+
+ protected:
+  platform::SoftPlatform& Desktop() override { return rig.desktop; }
+  platform::WindowHandle EditorWindow() override { return rig.editor.window; }
+  void SetTransport(int32_t state) override;
+  void SetShownWord(int p, int32_t value) override { rig.SetWord(slot, p, value, true); }
 };
 
 }  // namespace kv::test

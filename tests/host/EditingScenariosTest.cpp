@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "params/ParamTable.h"
-#include "tests/editor/ScriptedEditor.h"
+#include "tests/host/ScriptedModuleEditor.h"
 
 namespace kv::test {
 namespace {
@@ -141,7 +141,7 @@ const Scenario kMenuScenarios[] = {
 };
 
 void Play(const Scenario& c) {
-  ScriptedEditor editor(c.settings, c.transport);
+  ScriptedModuleEditor editor(c.settings, c.transport);
   ASSERT_EQ(editor.Play(c.script), "");
   for (const std::string& e : c.expected) {
     const std::string name = e.substr(0, e.find('='));
