@@ -7,9 +7,9 @@
 #include "editor/Layout.h"
 #include "instance/ModuleFolder.h"
 #include "lv2/PortMapping.h"
-#include "lv2/ui/DesktopPaths.h"
-#include "lv2/ui/UserPresets.h"
 #include "params/ParamTable.h"
+#include "x11editor/DesktopPaths.h"
+#include "x11editor/UserPresets.h"
 
 namespace kv {
 
