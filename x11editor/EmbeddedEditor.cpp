@@ -30,6 +30,7 @@ std::unique_ptr<EmbeddedEditor> EmbeddedEditor::Open(InstanceLink& link, uint32_
 bool EmbeddedEditor::Start(unsigned long parent, const char* moduleFile) {
   if (moduleFile != nullptr) editor_.Desktop().SetModuleFileName(DesktopPath(moduleFile).c_str());
   if (!editor_.Open()) return false;
+  if (parent != 0) editor_.DisableClose();
   // The instance's words, then the words without a host parameter, as
   // restored settings show them.
   for (int p = 0; p < kParamCount; ++p) {

@@ -46,8 +46,9 @@ class EmbeddedEditor {
   // Opens the editor in the host's X11 window `parent` (0: a window of its
   // own) at the host's rate, 8000 to 768000 Hz, showing the link's words;
   // null when the display, the window or the editor could not be had.
-  // `moduleFile` is the plug-in's file: its kveq folder beside it holds the
-  // factory presets and the manual.
+  // `moduleFile` is the plug-in's file (null: the library's own): its kveq
+  // folder beside it holds the factory presets and the manual. In the host's
+  // window the host alone closes the editor: its Close button shows inactive.
   static std::unique_ptr<EmbeddedEditor> Open(InstanceLink& link, uint32_t sampleRate, unsigned long parent,
                                               const char* moduleFile);
   ~EmbeddedEditor();
@@ -62,15 +63,13 @@ class EmbeddedEditor {
   // The descriptor to watch for reading, and what to call when it is readable.
   int Fd() const { return view_.EventDescriptor(); }
   void OnFd();
-  // One round. True once when the user closed the editor (its Close button,
-  // or the window manager's close on a window of its own); the host hides or
+  // One round. True once when the user closed the editor's window of its
+  // own (its Close button or the window manager's close); the host hides or
   // destroys it then, or goes on and the editor shows again.
   bool OnTimer();
   // A thread of its own runs the rounds from now on; false when it could not
   // start. The host makes no other call but the destructor then.
   bool RunOwnLoop();
-  // For a host that keeps its editors open: the Close button shows inactive.
-  void DisableClose() { editor_.DisableClose(); }
 
   // The soft editor's desktop, its window there and its picture, as the
   // X11 window shows them.

@@ -91,23 +91,27 @@ class EmbeddedEditorTest : public ::testing::Test {
     return EmbeddedEditor::Open(link, kRate, parent_, nullptr);
   }
 
-  // The host's run loop for a while: its timer's rounds.
-  static void Run(EmbeddedEditor& e, int ms) {
+  // The host's run loop for a while: its timer's rounds. Returns how many
+  // said the user closed the editor.
+  static int Run(EmbeddedEditor& e, int ms) {
+    int closes = 0;
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     do {
-      e.OnTimer();
+      closes += e.OnTimer() ? 1 : 0;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (Clock::now() < end);
+    return closes;
   }
 
   // Plays a script on the wall clock, the host's rounds running meanwhile.
-  static void Play(EmbeddedEditor& e, const std::string& script) {
+  static int Play(EmbeddedEditor& e, const std::string& script) {
     std::vector<platform::ScriptLine> lines;
     platform::ScriptError error;
-    ASSERT_TRUE(platform::ParseInputScript(script, lines, error)) << error.reason;
+    EXPECT_TRUE(platform::ParseInputScript(script, lines, error)) << error.reason;
+    int closes = 0;
     for (const platform::ScriptLine& line : lines) {
       if (line.kind == platform::ScriptLine::Kind::Wait) {
-        Run(e, static_cast<int>(line.waitMs));
+        closes += Run(e, static_cast<int>(line.waitMs));
         continue;
       }
       for (SoftPlatform::Input input : line.inputs) {
@@ -115,7 +119,7 @@ class EmbeddedEditorTest : public ::testing::Test {
         e.Desktop().QueueInput(input);
       }
     }
-    Run(e, 30);
+    return closes + Run(e, 30);
   }
 
   std::vector<Window> Children() {
@@ -226,6 +230,22 @@ TEST_F(EmbeddedEditorTest, ClosingDuringADragEndsItsGesture) {
   EXPECT_EQ(link.calls.back(), "-trim");
 }
 
+// In the host's window only the host closes the editor; in a window of its
+// own its Close button tells the host, once.
+TEST_F(EmbeddedEditorTest, TheCloseButtonClosesOnlyAWindowOfItsOwn) {
+  const LayoutRect close = LayoutOf(Control::CloseButton);
+  const std::string click = "click left " + std::to_string((close.left + close.right) / 2) + " " +
+                            std::to_string((close.top + close.bottom) / 2);
+  for (const bool embedded : {true, false}) {
+    SCOPED_TRACE(embedded ? "in the host's window" : "in a window of its own");
+    RecordingLink link;
+    std::unique_ptr<EmbeddedEditor> e = EmbeddedEditor::Open(link, kRate, embedded ? parent_ : 0, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Play(*e, click), embedded ? 0 : 1);
+    EXPECT_NE(e->EditorWindow(), 0u) << "the editor shows on";
+  }
+}
+
 // For a host with no run loop: the editor's own thread takes the host's
 // changes and hands on the editor's.
 TEST_F(EmbeddedEditorTest, ItsOwnLoopRunsTheRounds) {
@@ -254,8 +274,10 @@ TEST_F(EmbeddedEditorTest, ThePictureIsTheLv2EditorsForTheSameSettings) {
   portless.abSelect = 0;
   for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) portless.heldMemory[p] = Info(p).defaultValue;
 
+  // In a host's window that keeps it open, as the embedded editor is.
   UiModule lv2(kRate);
   ASSERT_TRUE(lv2.Open());
+  lv2.DisableClose();
   struct Silent final : UiHost {
     void WritePort(int, float) override {}
     void TouchPort(int, bool) override {}
