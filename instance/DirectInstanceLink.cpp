@@ -37,9 +37,9 @@ void DirectInstanceLink::EndGesture(int p) {
 
 PortlessWords DirectInstanceLink::WantedPortless() const {
   PortlessWords w;
-  w.abSelect = wantedPortless_[0].load(std::memory_order_relaxed);
-  w.graphRange = wantedPortless_[1].load(std::memory_order_relaxed);
-  for (int p = 0; p <= kLastMemoryWord; ++p) w.heldMemory[p] = wantedPortless_[2 + p].load(std::memory_order_relaxed);
+  w.abSelect = wantedPortless_[0].load(std::memory_order_acquire);
+  w.graphRange = wantedPortless_[1].load(std::memory_order_acquire);
+  for (int p = 0; p <= kLastMemoryWord; ++p) w.heldMemory[p] = wantedPortless_[2 + p].load(std::memory_order_acquire);
   return w;
 }
 
@@ -54,10 +54,10 @@ void DirectInstanceLink::SetPortlessWords(const PortlessWords& words) {
   if (!InRange(words)) return;
   // Odd while the words change, so that a copy taken meanwhile is refused.
   portlessWritten_.fetch_add(1, std::memory_order_acq_rel);
-  wantedPortless_[0].store(words.abSelect, std::memory_order_relaxed);
-  wantedPortless_[1].store(words.graphRange, std::memory_order_relaxed);
+  wantedPortless_[0].store(words.abSelect, std::memory_order_release);
+  wantedPortless_[1].store(words.graphRange, std::memory_order_release);
   for (int p = 0; p <= kLastMemoryWord; ++p)
-    wantedPortless_[2 + p].store(words.heldMemory[p], std::memory_order_relaxed);
+    wantedPortless_[2 + p].store(words.heldMemory[p], std::memory_order_release);
   portlessWritten_.fetch_add(1, std::memory_order_release);
 }
 
@@ -70,8 +70,9 @@ void DirectInstanceLink::TakeEdits() {
   }
   const uint32_t count = portlessWritten_.load(std::memory_order_acquire);
   if (count == portlessTaken_.load(std::memory_order_relaxed) || (count & 1) != 0) return;
+  // Each word read after a write of the editor's makes the count it raised
+  // first visible here (release stores, acquire loads).
   const PortlessWords w = WantedPortless();
-  std::atomic_thread_fence(std::memory_order_acquire);
   if (portlessWritten_.load(std::memory_order_relaxed) != count) return;  // changed while copied: the next call
   instance_.TakePortlessWords(w);
   portlessTaken_.store(count, std::memory_order_release);

@@ -60,6 +60,9 @@ class EmbeddedEditor {
   static int Width();
   static int Height();
 
+  // Shown (as it opens) or hidden, for hosts that hide an editor they keep.
+  void Show(bool show) { view_.Show(show); }
+
   // The descriptor to watch for reading, and what to call when it is readable.
   int Fd() const { return view_.EventDescriptor(); }
   void OnFd();

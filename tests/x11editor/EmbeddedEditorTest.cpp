@@ -246,6 +246,24 @@ TEST_F(EmbeddedEditorTest, TheCloseButtonClosesOnlyAWindowOfItsOwn) {
   }
 }
 
+TEST_F(EmbeddedEditorTest, AHostHidesAndShowsTheEditorItKeeps) {
+  RecordingLink link;
+  std::unique_ptr<EmbeddedEditor> e = Open(link);
+  ASSERT_NE(e, nullptr);
+  auto mapped = [&] {
+    XSync(display_, False);
+    XWindowAttributes a;
+    return XGetWindowAttributes(display_, e->Window(), &a) && a.map_state == IsViewable;
+  };
+  EXPECT_TRUE(mapped());
+  e->Show(false);
+  Run(*e, 20);
+  EXPECT_FALSE(mapped());
+  e->Show(true);
+  Run(*e, 20);
+  EXPECT_TRUE(mapped());
+}
+
 // For a host with no run loop: the editor's own thread takes the host's
 // changes and hands on the editor's.
 TEST_F(EmbeddedEditorTest, ItsOwnLoopRunsTheRounds) {
