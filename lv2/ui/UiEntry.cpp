@@ -26,9 +26,9 @@
 #include "lv2/EditorMessages.h"
 #include "lv2/Lv2Uris.h"
 #include "lv2/ui/UiModule.h"
-#include "lv2/ui/UiPrompts.h"
-#include "lv2/ui/X11Input.h"
-#include "lv2/ui/X11View.h"
+#include "x11editor/UiPrompts.h"
+#include "x11editor/X11Input.h"
+#include "x11editor/X11View.h"
 
 namespace kv {
 namespace {

@@ -30,9 +30,9 @@
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "lv2/ui/UiModule.h"
-#include "lv2/ui/X11Box.h"
-#include "lv2/ui/X11FileList.h"
 #include "params/ParamTable.h"
+#include "x11editor/X11Box.h"
+#include "x11editor/X11FileList.h"
 
 // Last: Xlib's macros would rename names in the headers above.
 #include <X11/Xlib.h>

@@ -17,12 +17,12 @@
 #include "graph/BandMarkers.h"
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
-#include "lv2/ui/DesktopPaths.h"
 #include "lv2/ui/UiModule.h"
-#include "lv2/ui/UserPresets.h"
-#include "lv2/ui/X11Menu.h"
 #include "params/ParamTable.h"
 #include "platform/soft/InputScript.h"
+#include "x11editor/DesktopPaths.h"
+#include "x11editor/UserPresets.h"
+#include "x11editor/X11Menu.h"
 
 namespace kv {
 namespace {

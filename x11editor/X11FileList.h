@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "lv2/ui/FileListState.h"
 #include "platform/soft/SoftBitmap.h"
+#include "x11editor/FileListState.h"
 
 namespace kv {
 

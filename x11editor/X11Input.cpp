@@ -1,4 +1,4 @@
-#include "lv2/ui/X11Input.h"
+#include "x11editor/X11Input.h"
 
 #include <X11/keysym.h>
 #include <poll.h>

@@ -4,8 +4,8 @@
 
 #include <X11/keysym.h>
 
-#include "lv2/ui/Utf8Text.h"
-#include "lv2/ui/X11KeyText.h"
+#include "x11editor/Utf8Text.h"
+#include "x11editor/X11KeyText.h"
 
 namespace kv {
 namespace {

@@ -1,6 +1,6 @@
-#include "lv2/ui/X11PressBox.h"
+#include "x11editor/X11PressBox.h"
 
-#include "lv2/ui/X11Prompt.h"
+#include "x11editor/X11Prompt.h"
 
 namespace kv {
 

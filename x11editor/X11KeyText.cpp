@@ -1,8 +1,8 @@
-#include "lv2/ui/X11KeyText.h"
+#include "x11editor/X11KeyText.h"
 
 #include <X11/Xutil.h>
 
-#include "lv2/ui/Utf8Text.h"
+#include "x11editor/Utf8Text.h"
 
 namespace kv {
 

@@ -1,13 +1,13 @@
-#include "lv2/ui/UiPrompts.h"
+#include "x11editor/UiPrompts.h"
 
 #include <unistd.h>
 
-#include "lv2/ui/DesktopPaths.h"
-#include "lv2/ui/DesktopTools.h"
-#include "lv2/ui/X11Box.h"
-#include "lv2/ui/X11FileList.h"
-#include "lv2/ui/X11Menu.h"
-#include "lv2/ui/X11PressBox.h"
+#include "x11editor/DesktopPaths.h"
+#include "x11editor/DesktopTools.h"
+#include "x11editor/X11Box.h"
+#include "x11editor/X11FileList.h"
+#include "x11editor/X11Menu.h"
+#include "x11editor/X11PressBox.h"
 
 namespace kv {
 

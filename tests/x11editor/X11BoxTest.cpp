@@ -2,8 +2,8 @@
 // too long for a line (a path) broken between characters, nothing lost.
 #include <gtest/gtest.h>
 
-#include "lv2/ui/Utf8Text.h"
-#include "lv2/ui/X11Box.h"
+#include "x11editor/Utf8Text.h"
+#include "x11editor/X11Box.h"
 
 namespace kv {
 namespace {

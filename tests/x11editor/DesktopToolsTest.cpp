@@ -2,7 +2,7 @@
 // output, a cancel as a failing exit, and an answer too long to be one.
 #include <gtest/gtest.h>
 
-#include "lv2/ui/DesktopTools.h"
+#include "x11editor/DesktopTools.h"
 
 namespace kv {
 namespace {

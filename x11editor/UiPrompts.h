@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "lv2/ui/X11View.h"
 #include "platform/soft/SoftPlatform.h"
+#include "x11editor/X11View.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "lv2/ui/X11View.h"
+#include "x11editor/X11View.h"
 
 #include <X11/Xutil.h>
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lv2/ui/FolderListing.h"
+#include "x11editor/FolderListing.h"
 
 namespace kv {
 

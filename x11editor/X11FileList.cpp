@@ -1,13 +1,13 @@
-#include "lv2/ui/X11FileList.h"
+#include "x11editor/X11FileList.h"
 
 #include <X11/keysym.h>
 
 #include <optional>
 
-#include "lv2/ui/Utf8Text.h"
-#include "lv2/ui/X11KeyText.h"
-#include "lv2/ui/X11Prompt.h"
 #include "platform/soft/SoftText.h"
+#include "x11editor/Utf8Text.h"
+#include "x11editor/X11KeyText.h"
+#include "x11editor/X11Prompt.h"
 
 namespace kv {
 

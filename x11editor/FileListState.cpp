@@ -1,4 +1,4 @@
-#include "lv2/ui/FileListState.h"
+#include "x11editor/FileListState.h"
 
 #include <linux/limits.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "lv2/ui/Utf8Text.h"
+#include "x11editor/Utf8Text.h"
 
 namespace kv {
 

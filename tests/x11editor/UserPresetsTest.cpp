@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "lv2/ui/UserPresets.h"
+#include "x11editor/UserPresets.h"
 
 namespace kv {
 namespace {

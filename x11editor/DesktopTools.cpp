@@ -1,4 +1,4 @@
-#include "lv2/ui/DesktopTools.h"
+#include "x11editor/DesktopTools.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,8 +1,8 @@
-#include "lv2/ui/X11Menu.h"
+#include "x11editor/X11Menu.h"
 
 #include <X11/keysym.h>
 
-#include "lv2/ui/X11Prompt.h"
+#include "x11editor/X11Prompt.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "lv2/ui/FolderListing.h"
+#include "x11editor/FolderListing.h"
 
 #include <dirent.h>
 #include <fnmatch.h>

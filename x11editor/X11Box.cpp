@@ -1,12 +1,12 @@
-#include "lv2/ui/X11Box.h"
+#include "x11editor/X11Box.h"
 
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "lv2/ui/Utf8Text.h"
-#include "lv2/ui/X11Prompt.h"
+#include "x11editor/Utf8Text.h"
+#include "x11editor/X11Prompt.h"
 
 namespace kv {
 

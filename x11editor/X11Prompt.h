@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "lv2/ui/X11View.h"
+#include "x11editor/X11View.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "lv2/ui/UserPresets.h"
+#include "x11editor/UserPresets.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,9 +1,9 @@
-// Where the LV2 editor's users keep their presets. The bundle's kveq folder
+// Where the editor's users keep their presets. The plug-in's kveq folder
 // holds the factory presets, but a system install makes it read-only and a
 // reinstall replaces it, so users save theirs in their own data folder,
 // $XDG_DATA_HOME/karvelo-eq/presets (~/.local/share/karvelo-eq/presets when
 // XDG_DATA_HOME names no absolute folder). A link there, "Factory presets",
-// leads to the bundle's, so that every file dialog offers both.
+// leads to the plug-in's, so that every file dialog offers both.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ constexpr char kFactoryPresetsLink[] = "Factory presets";
 std::string UserPresetFolder(const char* xdgDataHome, const char* home);
 
 // Makes the folder (and the folders above it) and in it the link to
-// `factoryFolder`, made again when it leads elsewhere (the bundle moved); a
+// `factoryFolder`, made again when it leads elsewhere (the plug-in moved); a
 // file or folder of the user's by that name stays. False when the folder
 // cannot be made.
 bool PrepareUserPresetFolder(const std::string& folder, const std::string& factoryFolder);

@@ -1,4 +1,4 @@
-#include "lv2/ui/X11Prompt.h"
+#include "x11editor/X11Prompt.h"
 
 #include <poll.h>
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "lv2/ui/FolderListing.h"
-#include "lv2/ui/X11FileList.h"
+#include "x11editor/FolderListing.h"
+#include "x11editor/X11FileList.h"
 
 namespace kv {
 namespace {

@@ -1,4 +1,4 @@
-#include "lv2/ui/Utf8Text.h"
+#include "x11editor/Utf8Text.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "lv2/ui/DesktopPaths.h"
+#include "x11editor/DesktopPaths.h"
 
 #include <algorithm>
 
