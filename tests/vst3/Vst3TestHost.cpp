@@ -1,6 +1,7 @@
 // A small VST3 host that checks the built plug-in as a host would meet it:
-//   vst3_test_host PLUGIN REFERENCES
-// PLUGIN is the library inside the bundle's Contents folder.
+//   vst3_test_host PLUGIN REFERENCES [FACTORY_PRESETS]
+// PLUGIN is the library inside the bundle's Contents folder, FACTORY_PRESETS
+// the folder of the factory presets' .kvt files as the module writes them.
 // - the module's entry calls, the factory and its one effect class, which
 //   is its own edit controller, with one stereo bus each way;
 // - one parameter per LV2 control input, in port order, named, ranged and
@@ -15,6 +16,9 @@
 //   set while processing taken at the next process call;
 // - latency 67 with high quality on, 0 off, and the host told when it
 //   changes;
+// - the factory presets as the root unit's program list, each chosen
+//   through the program-change parameter setting the words of its .kvt
+//   file;
 // - values, texts and states on the main thread while the audio thread
 //   processes (on Linux, and under ThreadSanitizer);
 // - no process call allocates (seen on Linux).
@@ -24,11 +28,14 @@
 #include <travesty/component.h>
 #include <travesty/edit_controller.h>
 #include <travesty/factory.h>
+#include <travesty/unit.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #ifndef _WIN32
@@ -36,7 +43,9 @@
 #endif
 
 #include "instance/HostParameters.h"
+#include "lv2/Presets.h"
 #include "params/ParamBlock.h"
+#include "settings/PresetText.h"
 #include "tests/formats/Allocations.h"
 #include "tests/formats/FormatCases.h"
 #include "tests/formats/HostChecks.h"
@@ -291,8 +300,9 @@ void CheckBuses(Host& host) {
 
 void CheckParameters(Host& host, const std::vector<Lv2Control>& lv2) {
   v3_edit_controller** c = host.controller;
+  // The LV2 controls, and after them the program change.
   if (!CHECK(lv2.size() == kHostParameterCount) ||
-      !CHECK(v3_cpp_obj(c)->get_parameter_count(c) == static_cast<int32_t>(lv2.size())))
+      !CHECK(v3_cpp_obj(c)->get_parameter_count(c) == static_cast<int32_t>(lv2.size()) + 1))
     return;
   for (int i = 0; i < kHostParameterCount; ++i) {
     v3_param_info info{};
@@ -342,7 +352,7 @@ void CheckParameters(Host& host, const std::vector<Lv2Control>& lv2) {
     CHECK(v3_cpp_obj(c)->get_parameter_value_for_string(c, id, nonsense, &ignored) != V3_OK);
   }
   v3_param_info past{};
-  CHECK(v3_cpp_obj(c)->get_parameter_info(c, kHostParameterCount, &past) != V3_OK);
+  CHECK(v3_cpp_obj(c)->get_parameter_info(c, kHostParameterCount + 1, &past) != V3_OK);
 }
 
 void CheckCase(v3_plugin_factory** factory, const v3_tuid classId, const FormatCase& c, const StereoSignal& input,
@@ -432,6 +442,95 @@ void CheckState(v3_plugin_factory** factory, const v3_tuid classId, const Stereo
   CHECK(onSteps);
 }
 
+// The settings a text gives over the defaults; false when it is refused.
+bool ParseText(const std::string& text, AssignmentRecord& record) {
+  PresetStatus status;
+  return ParsePresetText({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, record, status);
+}
+
+// The words of two records: bypass, quality, A/B and both memories.
+bool SameWords(const AssignmentRecord& a, const AssignmentRecord& b) {
+  return a.bypass == b.bypass && a.hq == b.hq && a.abSelect == b.abSelect &&
+         std::equal(a.memoryA + kFirstMemoryWord, a.memoryA + kLastMemoryWord + 1, b.memoryA + kFirstMemoryWord) &&
+         std::equal(a.memoryB + kFirstMemoryWord, a.memoryB + kLastMemoryWord + 1, b.memoryB + kFirstMemoryWord);
+}
+
+// The factory presets as a host finds and chooses them: the root unit's one
+// program list, named as the presets, and the program-change parameter on
+// that unit. Each program chosen as hosts do (the controller at once, the
+// processor at its next call) gives the state the words of the preset's
+// .kvt file and the controller its values, from the defaults or from
+// another preset, active or not.
+void CheckPrograms(v3_plugin_factory** factory, const v3_tuid classId, const std::string& folder,
+                   const StereoSignal& input) {
+  Host host(factory, classId);
+  if (!host.ready) return;
+  v3_unit_information** units = nullptr;
+  if (!CHECK(v3_cpp_obj_query_interface(host.component, v3_unit_information_iid, &units) == V3_OK)) return;
+  const auto& u = *v3_cpp_obj(units);
+  v3_unit_info unit{};
+  v3_program_list_info list{};
+  CHECK(u.get_unit_count(units) == 1 && u.get_unit_info(units, 0, &unit) == V3_OK);
+  CHECK(unit.id == 0 && unit.parent_unit_id == -1);
+  CHECK(u.get_program_list_count(units) == 1 && u.get_program_list_info(units, 0, &list) == V3_OK);
+  CHECK(list.id == unit.program_list_id && list.programCount == static_cast<int32_t>(std::size(kBundledPresets)));
+  v3_edit_controller** c = host.controller;
+  int programChanges = 0;
+  v3_param_info program{};
+  for (int32_t i = 0; i < v3_cpp_obj(c)->get_parameter_count(c); ++i) {
+    v3_param_info info{};
+    if (v3_cpp_obj(c)->get_parameter_info(c, i, &info) == V3_OK && (info.flags & V3_PARAM_PROGRAM_CHANGE) != 0) {
+      program = info;
+      ++programChanges;
+    }
+  }
+  if (!CHECK(programChanges == 1)) return;
+  CHECK(program.unit_id == unit.id && program.step_count == list.programCount - 1);
+  CHECK((program.flags & V3_PARAM_CAN_AUTOMATE) == 0);
+
+  const StereoSignal block{{input.left.begin(), input.left.begin() + kBlock},
+                           {input.right.begin(), input.right.begin() + kBlock}};
+  StereoSignal out;
+  const bool haveFiles = std::ifstream(folder + "/" + kBundledPresets[0].id + ".kvt").good();
+  if (!haveFiles)
+    std::printf("  no factory preset files in \"%s\" (./kv build writes them): the programs' words go unchecked\n",
+                folder.c_str());
+  // Each program twice, inactive at first, then active and in reverse so
+  // that each follows another.
+  const int32_t count = list.programCount;
+  for (int32_t round = 0; round < 2 * count; ++round) {
+    const int32_t k = round < count ? round : 2 * count - 1 - round;
+    const BundledPreset& preset = kBundledPresets[k];
+    const double normalised = double(k) / (count - 1);
+    v3_str_128 name{}, shown{};
+    CHECK(u.get_program_name(units, list.id, k, name) == V3_OK && Narrow(name) == preset.label);
+    CHECK(v3_cpp_obj(c)->get_parameter_string_for_value(c, program.param_id, normalised, shown) == V3_OK &&
+          Narrow(shown) == preset.label);
+    if (round == count && !host.Activate()) break;
+    if (!CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, normalised) == V3_OK)) continue;
+    CHECK(v3_cpp_obj(c)->get_parameter_normalised(c, program.param_id) == normalised);
+    if (round >= count) host.Process(block, out, {{0, {static_cast<int>(program.param_id), normalised}}});
+    if (!haveFiles) continue;
+    std::ifstream file(folder + "/" + preset.id + ".kvt", std::ios::binary);
+    AssignmentRecord expected, state;
+    if (!CHECK(ParseText({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}, expected)) ||
+        !CHECK(ParseText(host.Save(), state)))
+      continue;
+    if (!CHECK(SameWords(state, expected))) std::printf("  program %d (%s) sets other words\n", k, preset.id);
+    int faults = 0;
+    for (int i = 0; i < kHostParameterCount; ++i) {
+      const HostParameter& row = HostParameterAt(i);
+      if (row.kind == HostParameterKind::Dither) continue;
+      const int32_t v = row.word == bypass ? expected.bypass
+                        : row.word == hq   ? expected.hq
+                                           : expected.ActiveMemory()[row.word];
+      if (host.Value(i) != Normalised(i, v)) ++faults;
+    }
+    if (!CHECK(faults == 0)) std::printf("  program %d (%s): %d controller values differ\n", k, preset.id, faults);
+  }
+  v3_cpp_obj_unref(units);
+}
+
 #ifndef _WIN32
 // The main thread reads values and texts, gets and sets states while the
 // audio thread processes, as hosts do: nothing either thread does races the
@@ -487,8 +586,8 @@ using EntryCall = bool (*)(void*);
 
 int main(int argc, char** argv) {
   using namespace kv::test;
-  if (argc != 3) {
-    std::printf("usage: vst3_test_host PLUGIN REFERENCES\n");
+  if (argc != 3 && argc != 4) {
+    std::printf("usage: vst3_test_host PLUGIN REFERENCES [FACTORY_PRESETS]\n");
     return 2;
   }
   PluginLibrary library(argv[1]);
@@ -524,6 +623,7 @@ int main(int argc, char** argv) {
     if (CHECK(ReadRendering(InputPath(argv[2]), input))) {
       for (int i = 0; i < kFormatCaseCount; ++i) CheckCase(factory, info.class_id, kFormatCases[i], input, argv[2]);
       CheckState(factory, info.class_id, input);
+      CheckPrograms(factory, info.class_id, argc == 4 ? argv[3] : "", input);
 #ifndef _WIN32
       CheckBesideProcessing(factory, info.class_id, input);
 #endif
