@@ -102,7 +102,7 @@ struct Vst3Tables {
     uint8_t text[kStateBytes];
     size_t length = 0;
     if (stream == nullptr || !ReadStream(stream, text, sizeof text, length)) return V3_FALSE;
-    return P::Of<Component>(self).LoadState({text, length}) ? V3_OK : V3_FALSE;
+    return P::Of<Component>(self).LoadState({text, length}, V3_RESTART_PARAM_VALUES_CHANGED) ? V3_OK : V3_FALSE;
   }
   static v3_result V3_API GetState(void* self, v3_bstream** stream) {
     P& p = P::Of<Component>(self);
@@ -143,7 +143,7 @@ struct Vst3Tables {
     PresetStatus status;
     AssignmentRecord record;
     if (!RecordOf({text, length}, *p.instance_, record, status)) return V3_FALSE;
-    p.ControllerFollows(record);
+    p.ControllerFollows(record, V3_RESTART_PARAM_VALUES_CHANGED);
     return V3_OK;
   }
   static v3_result V3_API NoState(void*, v3_bstream**) { return V3_OK; }
@@ -339,7 +339,7 @@ void Vst3Plugin::TellHost(int32_t flags) {
   if (handler_ != nullptr) v3_cpp_obj(handler_)->restart_component(handler_, flags);
 }
 
-bool Vst3Plugin::LoadState(std::span<const uint8_t> text) {
+bool Vst3Plugin::LoadState(std::span<const uint8_t> text, int32_t tell) {
   PresetStatus status;
   AssignmentRecord record;
   if (active_) {
@@ -350,23 +350,27 @@ bool Vst3Plugin::LoadState(std::span<const uint8_t> text) {
     instance_->TakeChangedWords();
     RecordOf(*instance_, record);
   }
-  ControllerFollows(record);
+  ControllerFollows(record, tell);
   return true;
 }
 
 bool Vst3Plugin::SelectProgram(int program) {
   char text[kStateBytes];
   const size_t length = FactoryPresetText(program, text);
-  if (length == 0 || !LoadState({reinterpret_cast<const uint8_t*>(text), length})) return false;
+  // Hosts choose a program holding their processing lock, which a call
+  // back to reread every value takes again (Ardour 7 waits for ever): only
+  // a latency change is told.
+  if (length == 0 || !LoadState({reinterpret_cast<const uint8_t*>(text), length}, 0)) return false;
   program_ = program;
   return true;
 }
 
-void Vst3Plugin::ControllerFollows(const AssignmentRecord& record) {
+void Vst3Plugin::ControllerFollows(const AssignmentRecord& record, int32_t tell) {
   const uint32_t latency = RequestedLatency();
   for (int i = 0; i < kHostParameterCount; ++i)
     controllerValue_[i] = NormalisedOfValue(i, ParameterValueIn(record, *instance_, i));
-  TellHost(V3_RESTART_PARAM_VALUES_CHANGED | (RequestedLatency() != latency ? V3_RESTART_LATENCY_CHANGED : 0));
+  const int32_t flags = tell | (RequestedLatency() != latency ? V3_RESTART_LATENCY_CHANGED : 0);
+  if (flags != 0) TellHost(flags);
 }
 
 bool Vst3Plugin::Rebuild(uint32_t rate) {

@@ -78,11 +78,12 @@ class Vst3Plugin {
   friend struct Vst3Tables;
 
   // A state or a preset's text, taken at once or, while active, by the
-  // audio thread at its next process call; false when refused.
-  bool LoadState(std::span<const uint8_t> text);
+  // audio thread at its next process call, the host told `tell` (restart
+  // flags) and any latency change; false when refused.
+  bool LoadState(std::span<const uint8_t> text, int32_t tell);
   bool SelectProgram(int program);
   // The controller's side: its values from a state's settings, and the host told.
-  void ControllerFollows(const AssignmentRecord& record);
+  void ControllerFollows(const AssignmentRecord& record, int32_t tell);
   void TellHost(int32_t flags);
   // The latency of the quality the controller holds.
   uint32_t RequestedLatency() const;
