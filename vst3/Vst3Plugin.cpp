@@ -302,6 +302,12 @@ v3_result Vst3Plugin::Create(const v3_tuid iid, void** object) {
     return V3_NOMEM;
   }
   p->rate_ = kFirstRate;
+  for (int k = 0; k < kFactoryPresetCount; ++k) {
+    char text[kStateBytes];
+    const size_t length = FactoryPresetText(k, text);
+    PresetStatus status;
+    ParsePresetText({reinterpret_cast<const uint8_t*>(text), length}, p->programs_[k], status);
+  }
   const v3_result result = p->Query(iid, object);
   p->Unref();  // the query's reference is the caller's
   return result;
@@ -342,6 +348,9 @@ void Vst3Plugin::TellHost(int32_t flags) {
 bool Vst3Plugin::LoadState(std::span<const uint8_t> text, int32_t tell) {
   PresetStatus status;
   AssignmentRecord record;
+  // A state set after a program was chosen stands (hosts reopening a
+  // project choose the program they last saw before they set the state).
+  pendingProgram_.store(-1, std::memory_order_release);
   if (active_) {
     // The audio thread takes it at its next process call.
     if (!handOff_.Offer(text, *instance_, record, status)) return false;
@@ -355,12 +364,19 @@ bool Vst3Plugin::LoadState(std::span<const uint8_t> text, int32_t tell) {
 }
 
 bool Vst3Plugin::SelectProgram(int program) {
-  char text[kStateBytes];
-  const size_t length = FactoryPresetText(program, text);
+  if (program < 0 || program >= kFactoryPresetCount) return false;
   // Hosts choose a program holding their processing lock, which a call
-  // back to reread every value takes again (Ardour 7 waits for ever): only
-  // a latency change is told.
-  if (length == 0 || !LoadState({reinterpret_cast<const uint8_t*>(text), length}, 0)) return false;
+  // back to reread every value takes again (Ardour 7 waits for ever): the
+  // processor reports the values when it takes the program instead.
+  if (active_) {
+    pendingProgram_.store(program, std::memory_order_release);
+    ControllerFollows(programs_[program], 0);
+  } else {
+    char text[kStateBytes];
+    const size_t length = FactoryPresetText(program, text);
+    if (length == 0 || !LoadState({reinterpret_cast<const uint8_t*>(text), length}, 0)) return false;
+    reportValues_.store(true, std::memory_order_release);
+  }
   program_ = program;
   return true;
 }
@@ -411,9 +427,31 @@ void Vst3Plugin::TakeChanges(v3_param_changes** changes) {
   }
 }
 
+void Vst3Plugin::ReportValues(v3_param_changes** changes) {
+  if (changes == nullptr) return;
+  for (int i = 0; i < kHostParameterCount; ++i) {
+    if (HostParameterAt(i).kind == HostParameterKind::Dither) continue;  // no preset holds it
+    v3_param_id id = static_cast<v3_param_id>(i);
+    int32_t index = 0;
+    v3_param_value_queue** queue = v3_cpp_obj(changes)->add_param_data(changes, &id, &index);
+    if (queue != nullptr)
+      v3_cpp_obj(queue)->add_point(queue, 0, NormalisedOfValue(i, instance_->ParameterValue(i)), &index);
+  }
+}
+
 v3_result Vst3Plugin::Process(v3_process_data& data) {
-  handOff_.SetInto(*instance_);
-  TakeChanges(data.input_params);
+  const int program = pendingProgram_.exchange(-1, std::memory_order_acq_rel);
+  if (program >= 0) SetRecordInto(programs_[program], *instance_);
+  if (handOff_.SetInto(*instance_)) reportValues_.store(false, std::memory_order_relaxed);
+  // The host's changes in the call that takes a program were made before
+  // it knew the program's values (Ardour sends every value it holds at the
+  // first call): the program stands, and the host hears its values.
+  if (program >= 0 || reportValues_.exchange(false, std::memory_order_acq_rel)) {
+    changeCount_ = 0;
+    ReportValues(data.output_params);
+  } else {
+    TakeChanges(data.input_params);
+  }
   const uint32_t frames = data.nframes > 0 ? static_cast<uint32_t>(data.nframes) : 0;
   const bool audio = data.num_input_buses >= 1 && data.num_output_buses >= 1 && data.inputs[0].num_channels >= 2 &&
                      data.outputs[0].num_channels >= 2 && data.inputs[0].channel_buffers_32 != nullptr &&

@@ -29,6 +29,7 @@
 #include <memory>
 #include <span>
 
+#include "instance/FactoryPresets.h"
 #include "instance/HostParameters.h"
 #include "instance/Instance.h"
 #include "instance/StateHandOff.h"
@@ -93,6 +94,8 @@ class Vst3Plugin {
   bool Rebuild(uint32_t rate);
   v3_result Process(v3_process_data& data);
   void TakeChanges(v3_param_changes** changes);
+  // Every host parameter's value as an output change at the first frame.
+  void ReportValues(v3_param_changes** changes);
 
   std::atomic<uint32_t> references_{1};
   Facet<v3_component_cpp> component_;
@@ -110,6 +113,12 @@ class Vst3Plugin {
   // The controller's values, normalised.
   double controllerValue_[kHostParameterCount];
   int program_ = 0;  // the factory preset chosen last
+  // The factory presets' settings; the one chosen while active, for the
+  // audio thread's next call (-1 none); a program taken while inactive,
+  // whose values the processor has not reported yet.
+  AssignmentRecord programs_[kFactoryPresetCount];
+  std::atomic<int> pendingProgram_{-1};
+  std::atomic<bool> reportValues_{false};
 
   struct Change {
     int32_t frame;
