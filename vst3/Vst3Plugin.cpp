@@ -348,9 +348,6 @@ void Vst3Plugin::TellHost(int32_t flags) {
 bool Vst3Plugin::LoadState(std::span<const uint8_t> text, int32_t tell) {
   PresetStatus status;
   AssignmentRecord record;
-  // A state set after a program was chosen stands (hosts reopening a
-  // project choose the program they last saw before they set the state).
-  pendingProgram_.store(-1, std::memory_order_release);
   if (active_) {
     // The audio thread takes it at its next process call.
     if (!handOff_.Offer(text, *instance_, record, status)) return false;
@@ -440,6 +437,8 @@ void Vst3Plugin::ReportValues(v3_param_changes** changes) {
 }
 
 v3_result Vst3Plugin::Process(v3_process_data& data) {
+  // A program, then a state set after it: hosts reopening a project choose
+  // the program they last saw before they set the state, which stands.
   const int program = pendingProgram_.exchange(-1, std::memory_order_acq_rel);
   if (program >= 0) SetRecordInto(programs_[program], *instance_);
   if (handOff_.SetInto(*instance_)) reportValues_.store(false, std::memory_order_relaxed);

@@ -18,7 +18,8 @@
 //   changes;
 // - the factory presets as the root unit's program list, each chosen
 //   through the program-change parameter setting the words of its .kvt
-//   file;
+//   file and reported to the host as output changes, a state set after a
+//   program standing;
 // - values, texts and states on the main thread while the audio thread
 //   processes (on Linux, and under ThreadSanitizer);
 // - no process call allocates (seen on Linux).
@@ -45,6 +46,7 @@
 #include "instance/HostParameters.h"
 #include "lv2/Presets.h"
 #include "params/ParamBlock.h"
+#include "params/ParamTable.h"
 #include "settings/PresetText.h"
 #include "tests/formats/Allocations.h"
 #include "tests/formats/FormatCases.h"
@@ -144,7 +146,12 @@ struct Queue {
     *value = p.second;
     return V3_OK;
   }
-  static v3_result V3_API Add(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
+  static v3_result V3_API Add(void* self, int32_t frame, double value, int32_t* index) {
+    auto& points = static_cast<Queue*>(self)->points;
+    *index = static_cast<int32_t>(points.size());
+    points.emplace_back(frame, value);
+    return V3_OK;
+  }
   static constexpr Table kTable = {{NoInterface, One, One}, {Id, Count, Point, Add}};
 
   const Table* table = &kTable;
@@ -160,11 +167,30 @@ struct Changes {
   static v3_param_value_queue** V3_API Data(void* self, int32_t i) {
     return reinterpret_cast<v3_param_value_queue**>(&static_cast<Changes*>(self)->queues[static_cast<size_t>(i)]);
   }
-  static v3_param_value_queue** V3_API AddData(void*, v3_param_id*, int32_t*) { return nullptr; }
+  // The plug-in's output changes: a queue per host parameter made before
+  // the process call, so that the call allocates nothing of the host's.
+  static v3_param_value_queue** V3_API AddData(void* self, v3_param_id* id, int32_t* index) {
+    auto& queues = static_cast<Changes*>(self)->queues;
+    for (size_t q = 0; q < queues.size(); ++q)
+      if (queues[q].id == *id) {
+        *index = static_cast<int32_t>(q);
+        return reinterpret_cast<v3_param_value_queue**>(&queues[q]);
+      }
+    return nullptr;
+  }
   static constexpr Table kTable = {{NoInterface, One, One}, {Count, Data, AddData}};
 
   const Table* table = &kTable;
   std::vector<Queue> queues;
+  static Changes ForOutput() {
+    Changes out;
+    out.queues.resize(kHostParameterCount);
+    for (int i = 0; i < kHostParameterCount; ++i) {
+      out.queues[static_cast<size_t>(i)].id = static_cast<v3_param_id>(i);
+      out.queues[static_cast<size_t>(i)].points.reserve(4);
+    }
+    return out;
+  }
   void Add(int i, int32_t frame, double normalised) {
     for (Queue& q : queues)
       if (q.id == static_cast<v3_param_id>(i)) {
@@ -229,8 +255,9 @@ class Host {
       due.push_back({frame, {i, Normalised(i, v)}});
     }
   }
+  // `reported`, if given, gets the plug-in's output changes.
   void Process(const StereoSignal& in, StereoSignal& out,
-               const std::vector<std::pair<int32_t, std::pair<int, double>>>& due) {
+               const std::vector<std::pair<int32_t, std::pair<int, double>>>& due, Changes* reported = nullptr) {
     out = in;
     const int32_t frames = static_cast<int32_t>(in.left.size());
     for (int32_t done = 0; done < frames; done += kBlock) {
@@ -252,6 +279,7 @@ class Host {
       data.inputs = &input;
       data.outputs = &output;
       data.input_params = reinterpret_cast<v3_param_changes**>(&changes);
+      data.output_params = reinterpret_cast<v3_param_changes**>(reported);
       CountAllocations(true);
       const v3_result result = v3_cpp_obj(processor)->process(processor, &data);
       CountAllocations(false);
@@ -509,7 +537,8 @@ void CheckPrograms(v3_plugin_factory** factory, const v3_tuid classId, const std
     if (round == count && !host.Activate()) break;
     if (!CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, normalised) == V3_OK)) continue;
     CHECK(v3_cpp_obj(c)->get_parameter_normalised(c, program.param_id) == normalised);
-    if (round >= count) host.Process(block, out, {{0, {static_cast<int>(program.param_id), normalised}}});
+    Changes reported = Changes::ForOutput();
+    if (round >= count) host.Process(block, out, {{0, {static_cast<int>(program.param_id), normalised}}}, &reported);
     if (!haveFiles) continue;
     std::ifstream file(folder + "/" + preset.id + ".kvt", std::ios::binary);
     AssignmentRecord expected, state;
@@ -527,7 +556,33 @@ void CheckPrograms(v3_plugin_factory** factory, const v3_tuid classId, const std
       if (host.Value(i) != Normalised(i, v)) ++faults;
     }
     if (!CHECK(faults == 0)) std::printf("  program %d (%s): %d controller values differ\n", k, preset.id, faults);
+    // Hosts learn the values from the processor, which reports each.
+    if (round < count) continue;
+    faults = 0;
+    for (int i = 0; i < kHostParameterCount; ++i) {
+      if (HostParameterAt(i).kind == HostParameterKind::Dither) continue;
+      const auto& points = reported.queues[static_cast<size_t>(i)].points;
+      if (points.size() != 1 || points[0].second != host.Value(i)) ++faults;
+    }
+    if (!CHECK(faults == 0)) std::printf("  program %d (%s): %d values not reported\n", k, preset.id, faults);
   }
+  // A state set after a program, before the audio thread took the program,
+  // stands: hosts reopening a project choose the program first. So do the
+  // host's own changes in the calls after the program was taken.
+  const std::string before = host.Save();
+  CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, 1.0) == V3_OK);
+  CHECK(host.Load(before));
+  host.Process(block, out, {});
+  CHECK(host.Save() == before);
+  const int trimParameter = HostParameterOfWord(trim);
+  std::vector<std::pair<int32_t, std::pair<int, double>>> due;
+  CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, 0.0) == V3_OK);
+  host.Process(block, out, {});
+  host.SetWords("trim=2.00", 0, due);
+  host.Process(block, out, due);
+  AssignmentRecord edited;
+  CHECK(ParseText(host.Save(), edited) && edited.ActiveMemory()[trim] == *TextToValue(trim, "2.00"));
+  CHECK(host.Value(trimParameter) == Normalised(trimParameter, *TextToValue(trim, "2.00")));
   v3_cpp_obj_unref(units);
 }
 
