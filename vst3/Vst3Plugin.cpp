@@ -355,6 +355,8 @@ bool Vst3Plugin::LoadState(std::span<const uint8_t> text, int32_t tell) {
     if (!instance_->RestoreText(text, status)) return false;
     instance_->TakeChangedWords();
     RecordOf(*instance_, record);
+    // It supersedes a program chosen while active that no process call took.
+    pendingProgram_.store(-1, std::memory_order_release);
   }
   ControllerFollows(record, tell);
   return true;

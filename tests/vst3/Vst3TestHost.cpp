@@ -574,6 +574,14 @@ void CheckPrograms(v3_plugin_factory** factory, const v3_tuid classId, const std
   CHECK(host.Load(before));
   host.Process(block, out, {});
   CHECK(host.Save() == before);
+  // The same when the processing stopped before it took the program.
+  CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, 1.0) == V3_OK);
+  host.Deactivate();
+  CHECK(host.Load(before));
+  if (host.Activate()) {
+    host.Process(block, out, {});
+    CHECK(host.Save() == before);
+  }
   const int trimParameter = HostParameterOfWord(trim);
   std::vector<std::pair<int32_t, std::pair<int, double>>> due;
   CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, 0.0) == V3_OK);
