@@ -48,9 +48,7 @@ bool StateHandOff::Offer(std::span<const uint8_t> text, const Instance& current,
   return true;
 }
 
-bool StateHandOff::SetInto(Instance& instance) {
-  if (!waiting_.load(std::memory_order_acquire)) return false;
-  const AssignmentRecord& r = record_;
+void SetRecordInto(const AssignmentRecord& r, Instance& instance) {
   const int32_t* active = r.abSelect != 0 ? r.memoryB : r.memoryA;
   const int32_t* held = r.abSelect != 0 ? r.memoryA : r.memoryB;
   PortlessWords portless;
@@ -61,6 +59,11 @@ bool StateHandOff::SetInto(Instance& instance) {
   for (int p = kFirstMemoryWord; p <= kLastMemoryWord; ++p) instance.SetWord(p, active[p]);
   instance.SetWord(bypass, r.bypass);
   instance.SetWord(hq, r.hq);
+}
+
+bool StateHandOff::SetInto(Instance& instance) {
+  if (!waiting_.load(std::memory_order_acquire)) return false;
+  SetRecordInto(record_, instance);
   waiting_.store(false, std::memory_order_release);
   return true;
 }

@@ -36,6 +36,8 @@ class StateHandOff {
 // The settings of the instance's state, or of a text over them.
 bool RecordOf(const Instance& instance, AssignmentRecord& record);
 bool RecordOf(std::span<const uint8_t> text, const Instance& over, AssignmentRecord& record, PresetStatus& status);
+// Audio thread: sets a record's settings as the host would set words.
+void SetRecordInto(const AssignmentRecord& record, Instance& instance);
 // Host parameter i's value in a record; dither, which no state holds, as the instance has it.
 int32_t ParameterValueIn(const AssignmentRecord& record, const Instance& instance, int i);
 

@@ -10,18 +10,14 @@
 #include "instance/InstanceLimits.h"
 #include "instance/RateChange.h"
 #include "instance/StateHandOff.h"
+#include "vst3/FactoryProgramList.h"
+#include "vst3/Vst3Text.h"
 
 namespace kv {
 namespace {
 
 constexpr uint32_t kFirstRate = 48000;
 constexpr v3_speaker_arrangement kStereo = V3_SPEAKER_L | V3_SPEAKER_R;
-
-void CopyText(v3_str_128 out, const char* text) {
-  size_t n = 0;
-  for (; text[n] != 0 && n < 127; ++n) out[n] = static_cast<int16_t>(static_cast<unsigned char>(text[n]));
-  out[n] = 0;
-}
 
 bool ValidParameter(v3_param_id id) { return id < static_cast<v3_param_id>(kHostParameterCount); }
 
@@ -67,6 +63,7 @@ struct Vst3Tables {
   using Component = v3_component_cpp;
   using Processor = v3_audio_processor_cpp;
   using Controller = v3_edit_controller_cpp;
+  using Units = v3_unit_information_cpp;
 
   // plugin base, for the component and the controller alike: one object,
   // set up once.
@@ -102,22 +99,10 @@ struct Vst3Tables {
     return V3_OK;
   }
   static v3_result V3_API SetState(void* self, v3_bstream** stream) {
-    P& p = P::Of<Component>(self);
     uint8_t text[kStateBytes];
     size_t length = 0;
     if (stream == nullptr || !ReadStream(stream, text, sizeof text, length)) return V3_FALSE;
-    PresetStatus status;
-    AssignmentRecord record;
-    if (p.active_) {
-      // The audio thread takes it at its next process call.
-      if (!p.handOff_.Offer({text, length}, *p.instance_, record, status)) return V3_FALSE;
-    } else {
-      if (!p.instance_->RestoreText({text, length}, status)) return V3_FALSE;
-      p.instance_->TakeChangedWords();
-      RecordOf(*p.instance_, record);
-    }
-    p.ControllerFollows(record);
-    return V3_OK;
+    return P::Of<Component>(self).LoadState({text, length}, V3_RESTART_PARAM_VALUES_CHANGED) ? V3_OK : V3_FALSE;
   }
   static v3_result V3_API GetState(void* self, v3_bstream** stream) {
     P& p = P::Of<Component>(self);
@@ -158,12 +143,16 @@ struct Vst3Tables {
     PresetStatus status;
     AssignmentRecord record;
     if (!RecordOf({text, length}, *p.instance_, record, status)) return V3_FALSE;
-    p.ControllerFollows(record);
+    p.ControllerFollows(record, V3_RESTART_PARAM_VALUES_CHANGED);
     return V3_OK;
   }
   static v3_result V3_API NoState(void*, v3_bstream**) { return V3_OK; }
-  static int32_t V3_API ParameterCount(void*) { return kHostParameterCount; }
+  static int32_t V3_API ParameterCount(void*) { return kHostParameterCount + 1; }
   static v3_result V3_API ParameterInfo(void*, int32_t index, v3_param_info* info) {
+    if (index == static_cast<int32_t>(kProgramParameter)) {
+      ProgramParameterInfo(*info);
+      return V3_OK;
+    }
     if (index < 0 || index >= kHostParameterCount) return V3_INVALID_ARG;
     const HostParameter& row = HostParameterAt(index);
     *info = {};
@@ -179,13 +168,17 @@ struct Vst3Tables {
     return V3_OK;
   }
   static v3_result V3_API StringForValue(void*, v3_param_id id, double normalised, v3_str_128 out) {
+    if (id == kProgramParameter) {
+      CopyText(out, ProgramName(ProgramOfNormalised(normalised)));
+      return V3_OK;
+    }
     if (!ValidParameter(id)) return V3_INVALID_ARG;
     const int i = static_cast<int>(id);
     CopyText(out, ValueAsText(i, ValueOfNormalised(i, normalised)).c_str());
     return V3_OK;
   }
   static v3_result V3_API ValueForString(void*, v3_param_id id, int16_t* text, double* normalised) {
-    if (!ValidParameter(id) || text == nullptr) return V3_INVALID_ARG;
+    if ((!ValidParameter(id) && id != kProgramParameter) || text == nullptr) return V3_INVALID_ARG;
     char narrow[128];
     size_t n = 0;
     for (; text[n] != 0 && n < sizeof narrow - 1; ++n) {
@@ -193,6 +186,12 @@ struct Vst3Tables {
       narrow[n] = static_cast<char>(text[n]);
     }
     narrow[n] = 0;
+    if (id == kProgramParameter) {
+      const std::optional<int> program = ProgramOfName(narrow);
+      if (!program) return V3_FALSE;
+      *normalised = NormalisedOfProgram(*program);
+      return V3_OK;
+    }
     const int i = static_cast<int>(id);
     const std::optional<int32_t> v = ValueOfText(i, narrow);
     if (!v) return V3_FALSE;
@@ -200,21 +199,27 @@ struct Vst3Tables {
     return V3_OK;
   }
   static double V3_API ToPlain(void*, v3_param_id id, double normalised) {
+    if (id == kProgramParameter) return ProgramOfNormalised(normalised);
     if (!ValidParameter(id)) return 0.0;
     const int i = static_cast<int>(id);
     return PlainValue(i, ValueOfNormalised(i, normalised));
   }
   static double V3_API ToNormalised(void*, v3_param_id id, double plain) {
+    if (id == kProgramParameter) return std::isfinite(plain) ? NormalisedOfProgram(static_cast<int>(plain)) : 0.0;
     if (!ValidParameter(id)) return 0.0;
     const int i = static_cast<int>(id);
     const std::optional<int32_t> v = ValueOfPlain(i, plain);
     return v ? NormalisedOfValue(i, *v) : 0.0;
   }
   static double V3_API GetNormalised(void* self, v3_param_id id) {
-    return ValidParameter(id) ? P::Of<Controller>(self).controllerValue_[id] : 0.0;
+    const P& p = P::Of<Controller>(self);
+    if (id == kProgramParameter) return NormalisedOfProgram(p.program_);
+    return ValidParameter(id) ? p.controllerValue_[id] : 0.0;
   }
   static v3_result V3_API SetNormalised(void* self, v3_param_id id, double normalised) {
     P& p = P::Of<Controller>(self);
+    if (id == kProgramParameter && std::isfinite(normalised))
+      return p.SelectProgram(ProgramOfNormalised(normalised)) ? V3_OK : V3_FALSE;
     if (!ValidParameter(id) || !std::isfinite(normalised)) return V3_INVALID_ARG;
     const int i = static_cast<int>(id);
     const uint32_t latency = p.RequestedLatency();
@@ -231,6 +236,36 @@ struct Vst3Tables {
   }
   static v3_plugin_view** V3_API CreateView(void*, const char*) { return nullptr; }
 
+  // unit information: the root unit with the factory presets as its
+  // program list; no pitch names, no program data from the host.
+  static int32_t V3_API UnitCount(void*) { return 1; }
+  static v3_result V3_API UnitInfo(void*, int32_t index, v3_unit_info* info) {
+    if (index != 0) return V3_INVALID_ARG;
+    RootUnitInfo(*info);
+    return V3_OK;
+  }
+  static int32_t V3_API ProgramListCount(void*) { return 1; }
+  static v3_result V3_API ProgramListInfo(void*, int32_t index, v3_program_list_info* info) {
+    if (index != 0) return V3_INVALID_ARG;
+    FactoryProgramListInfo(*info);
+    return V3_OK;
+  }
+  static v3_result V3_API ListedProgramName(void*, int32_t list, int32_t program, v3_str_128 name) {
+    if (list != kFactoryProgramList || ProgramName(program) == nullptr) return V3_INVALID_ARG;
+    CopyText(name, ProgramName(program));
+    return V3_OK;
+  }
+  static v3_result V3_API ProgramInfo(void*, int32_t, int32_t, const char*, v3_str_128) { return V3_FALSE; }
+  static v3_result V3_API HasPitchNames(void*, int32_t, int32_t) { return V3_FALSE; }
+  static v3_result V3_API PitchName(void*, int32_t, int32_t, int16_t, v3_str_128) { return V3_FALSE; }
+  static int32_t V3_API SelectedUnit(void*) { return kRootUnit; }
+  static v3_result V3_API SelectUnit(void*, int32_t unit) { return unit == kRootUnit ? V3_OK : V3_INVALID_ARG; }
+  static v3_result V3_API UnitByBus(void*, int32_t, int32_t, int32_t, int32_t, int32_t* unit) {
+    *unit = kRootUnit;
+    return V3_OK;
+  }
+  static v3_result V3_API ProgramData(void*, int32_t, int32_t, v3_bstream**) { return V3_NOT_IMPLEMENTED; }
+
   static constexpr Component kComponent = {
       {P::QueryInterface<Component>, P::AddRef<Component>, P::Release<Component>},
       {Initialize, Terminate},
@@ -243,12 +278,17 @@ struct Vst3Tables {
       {Initialize, Terminate},
       {SetComponentState, NoState, NoState, ParameterCount, ParameterInfo, StringForValue, ValueForString, ToPlain,
        ToNormalised, GetNormalised, SetNormalised, SetHandler, CreateView}};
+  static constexpr Units kUnits = {
+      {P::QueryInterface<Units>, P::AddRef<Units>, P::Release<Units>},
+      {UnitCount, UnitInfo, ProgramListCount, ProgramListInfo, ListedProgramName, ProgramInfo, HasPitchNames, PitchName,
+       SelectedUnit, SelectUnit, UnitByBus, ProgramData}};
 };
 
 Vst3Plugin::Vst3Plugin()
     : component_{&Vst3Tables::kComponent, this},
       processor_{&Vst3Tables::kProcessor, this},
-      controller_{&Vst3Tables::kController, this} {
+      controller_{&Vst3Tables::kController, this},
+      units_{&Vst3Tables::kUnits, this} {
   for (int i = 0; i < kHostParameterCount; ++i) controllerValue_[i] = NormalisedOfValue(i, DefaultValue(i));
 }
 
@@ -262,6 +302,12 @@ v3_result Vst3Plugin::Create(const v3_tuid iid, void** object) {
     return V3_NOMEM;
   }
   p->rate_ = kFirstRate;
+  for (int k = 0; k < kFactoryPresetCount; ++k) {
+    char text[kStateBytes];
+    const size_t length = FactoryPresetText(k, text);
+    PresetStatus status;
+    ParsePresetText({reinterpret_cast<const uint8_t*>(text), length}, p->programs_[k], status);
+  }
   const v3_result result = p->Query(iid, object);
   p->Unref();  // the query's reference is the caller's
   return result;
@@ -274,6 +320,7 @@ v3_result Vst3Plugin::Query(const v3_tuid iid, void** object) {
     facet = &component_;
   else if (v3_tuid_match(iid, v3_audio_processor_iid)) facet = &processor_;
   else if (v3_tuid_match(iid, v3_edit_controller_iid)) facet = &controller_;
+  else if (v3_tuid_match(iid, v3_unit_information_iid)) facet = &units_;
   *object = facet;
   if (facet == nullptr) return V3_NO_INTERFACE;
   Ref();
@@ -298,11 +345,47 @@ void Vst3Plugin::TellHost(int32_t flags) {
   if (handler_ != nullptr) v3_cpp_obj(handler_)->restart_component(handler_, flags);
 }
 
-void Vst3Plugin::ControllerFollows(const AssignmentRecord& record) {
+bool Vst3Plugin::LoadState(std::span<const uint8_t> text, int32_t tell) {
+  PresetStatus status;
+  AssignmentRecord record;
+  if (active_) {
+    // The audio thread takes it at its next process call.
+    if (!handOff_.Offer(text, *instance_, record, status)) return false;
+  } else {
+    if (!instance_->RestoreText(text, status)) return false;
+    instance_->TakeChangedWords();
+    RecordOf(*instance_, record);
+    // It supersedes a program chosen while active that no process call took.
+    pendingProgram_.store(-1, std::memory_order_release);
+  }
+  ControllerFollows(record, tell);
+  return true;
+}
+
+bool Vst3Plugin::SelectProgram(int program) {
+  if (program < 0 || program >= kFactoryPresetCount) return false;
+  // Hosts choose a program holding their processing lock, which a call
+  // back to reread every value takes again (Ardour 7 waits for ever): the
+  // processor reports the values when it takes the program instead.
+  if (active_) {
+    pendingProgram_.store(program, std::memory_order_release);
+    ControllerFollows(programs_[program], 0);
+  } else {
+    char text[kStateBytes];
+    const size_t length = FactoryPresetText(program, text);
+    if (length == 0 || !LoadState({reinterpret_cast<const uint8_t*>(text), length}, 0)) return false;
+    reportValues_.store(true, std::memory_order_release);
+  }
+  program_ = program;
+  return true;
+}
+
+void Vst3Plugin::ControllerFollows(const AssignmentRecord& record, int32_t tell) {
   const uint32_t latency = RequestedLatency();
   for (int i = 0; i < kHostParameterCount; ++i)
     controllerValue_[i] = NormalisedOfValue(i, ParameterValueIn(record, *instance_, i));
-  TellHost(V3_RESTART_PARAM_VALUES_CHANGED | (RequestedLatency() != latency ? V3_RESTART_LATENCY_CHANGED : 0));
+  const int32_t flags = tell | (RequestedLatency() != latency ? V3_RESTART_LATENCY_CHANGED : 0);
+  if (flags != 0) TellHost(flags);
 }
 
 bool Vst3Plugin::Rebuild(uint32_t rate) {
@@ -322,6 +405,7 @@ void Vst3Plugin::TakeChanges(v3_param_changes** changes) {
     v3_param_value_queue** queue = v3_cpp_obj(changes)->get_param_data(changes, q);
     if (queue == nullptr) continue;
     const v3_param_id id = v3_cpp_obj(queue)->get_param_id(queue);
+    // A program change was loaded when the controller took it.
     if (!ValidParameter(id)) continue;
     const int32_t points = v3_cpp_obj(queue)->get_point_count(queue);
     for (int32_t k = 0; k < points && changeCount_ < kMostChanges; ++k) {
@@ -342,9 +426,33 @@ void Vst3Plugin::TakeChanges(v3_param_changes** changes) {
   }
 }
 
+void Vst3Plugin::ReportValues(v3_param_changes** changes) {
+  if (changes == nullptr) return;
+  for (int i = 0; i < kHostParameterCount; ++i) {
+    if (HostParameterAt(i).kind == HostParameterKind::Dither) continue;  // no preset holds it
+    v3_param_id id = static_cast<v3_param_id>(i);
+    int32_t index = 0;
+    v3_param_value_queue** queue = v3_cpp_obj(changes)->add_param_data(changes, &id, &index);
+    if (queue != nullptr)
+      v3_cpp_obj(queue)->add_point(queue, 0, NormalisedOfValue(i, instance_->ParameterValue(i)), &index);
+  }
+}
+
 v3_result Vst3Plugin::Process(v3_process_data& data) {
-  handOff_.SetInto(*instance_);
-  TakeChanges(data.input_params);
+  // A program, then a state set after it: hosts reopening a project choose
+  // the program they last saw before they set the state, which stands.
+  const int program = pendingProgram_.exchange(-1, std::memory_order_acq_rel);
+  if (program >= 0) SetRecordInto(programs_[program], *instance_);
+  if (handOff_.SetInto(*instance_)) reportValues_.store(false, std::memory_order_relaxed);
+  // The host's changes in the call that takes a program were made before
+  // it knew the program's values (Ardour sends every value it holds at the
+  // first call): the program stands, and the host hears its values.
+  if (program >= 0 || reportValues_.exchange(false, std::memory_order_acq_rel)) {
+    changeCount_ = 0;
+    ReportValues(data.output_params);
+  } else {
+    TakeChanges(data.input_params);
+  }
   const uint32_t frames = data.nframes > 0 ? static_cast<uint32_t>(data.nframes) : 0;
   const bool audio = data.num_input_buses >= 1 && data.num_output_buses >= 1 && data.inputs[0].num_channels >= 2 &&
                      data.outputs[0].num_channels >= 2 && data.inputs[0].channel_buffers_32 != nullptr &&

@@ -5,7 +5,8 @@
 // parameters (instance/HostParameters.h) with their index as id, each
 // step of the editor's one step of the normalised value, plain values as
 // the LV2 ports carry them, the editor's texts both ways, bypass flagged as
-// VST3's bypass; the state as preset text; latency 67 with high quality.
+// VST3's bypass; the state as preset text; latency 67 with high quality;
+// the factory presets as a program list (vst3/FactoryProgramList.h).
 //
 // The controller keeps the normalised values the host set or the state
 // gave, as VST3 controllers do; the processor takes the host's changes at
@@ -21,11 +22,14 @@
 #include <travesty/base.h>
 #include <travesty/component.h>
 #include <travesty/edit_controller.h>
+#include <travesty/unit.h>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 
+#include "instance/FactoryPresets.h"
 #include "instance/HostParameters.h"
 #include "instance/Instance.h"
 #include "instance/StateHandOff.h"
@@ -74,8 +78,13 @@ class Vst3Plugin {
 
   friend struct Vst3Tables;
 
+  // A state or a preset's text, taken at once or, while active, by the
+  // audio thread at its next process call, the host told `tell` (restart
+  // flags) and any latency change; false when refused.
+  bool LoadState(std::span<const uint8_t> text, int32_t tell);
+  bool SelectProgram(int program);
   // The controller's side: its values from a state's settings, and the host told.
-  void ControllerFollows(const AssignmentRecord& record);
+  void ControllerFollows(const AssignmentRecord& record, int32_t tell);
   void TellHost(int32_t flags);
   // The latency of the quality the controller holds.
   uint32_t RequestedLatency() const;
@@ -85,11 +94,14 @@ class Vst3Plugin {
   bool Rebuild(uint32_t rate);
   v3_result Process(v3_process_data& data);
   void TakeChanges(v3_param_changes** changes);
+  // Every host parameter's value as an output change at the first frame.
+  void ReportValues(v3_param_changes** changes);
 
   std::atomic<uint32_t> references_{1};
   Facet<v3_component_cpp> component_;
   Facet<v3_audio_processor_cpp> processor_;
   Facet<v3_edit_controller_cpp> controller_;
+  Facet<v3_unit_information_cpp> units_;
 
   // Made for 48 kHz at first, so that parameters and state work before the
   // host names its rate.
@@ -100,6 +112,13 @@ class Vst3Plugin {
   v3_component_handler** handler_ = nullptr;
   // The controller's values, normalised.
   double controllerValue_[kHostParameterCount];
+  int program_ = 0;  // the factory preset chosen last
+  // The factory presets' settings; the one chosen while active, for the
+  // audio thread's next call (-1 none); a program taken while inactive,
+  // whose values the processor has not reported yet.
+  AssignmentRecord programs_[kFactoryPresetCount];
+  std::atomic<int> pendingProgram_{-1};
+  std::atomic<bool> reportValues_{false};
 
   struct Change {
     int32_t frame;

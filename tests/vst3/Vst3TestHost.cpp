@@ -1,6 +1,7 @@
 // A small VST3 host that checks the built plug-in as a host would meet it:
-//   vst3_test_host PLUGIN REFERENCES
-// PLUGIN is the library inside the bundle's Contents folder.
+//   vst3_test_host PLUGIN REFERENCES [FACTORY_PRESETS]
+// PLUGIN is the library inside the bundle's Contents folder, FACTORY_PRESETS
+// the folder of the factory presets' .kvt files as the module writes them.
 // - the module's entry calls, the factory and its one effect class, which
 //   is its own edit controller, with one stereo bus each way;
 // - one parameter per LV2 control input, in port order, named, ranged and
@@ -15,6 +16,10 @@
 //   set while processing taken at the next process call;
 // - latency 67 with high quality on, 0 off, and the host told when it
 //   changes;
+// - the factory presets as the root unit's program list, each chosen
+//   through the program-change parameter setting the words of its .kvt
+//   file and reported to the host as output changes, a state set after a
+//   program standing;
 // - values, texts and states on the main thread while the audio thread
 //   processes (on Linux, and under ThreadSanitizer);
 // - no process call allocates (seen on Linux).
@@ -24,11 +29,14 @@
 #include <travesty/component.h>
 #include <travesty/edit_controller.h>
 #include <travesty/factory.h>
+#include <travesty/unit.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #ifndef _WIN32
@@ -36,7 +44,10 @@
 #endif
 
 #include "instance/HostParameters.h"
+#include "lv2/Presets.h"
 #include "params/ParamBlock.h"
+#include "params/ParamTable.h"
+#include "settings/PresetText.h"
 #include "tests/formats/Allocations.h"
 #include "tests/formats/FormatCases.h"
 #include "tests/formats/HostChecks.h"
@@ -135,7 +146,12 @@ struct Queue {
     *value = p.second;
     return V3_OK;
   }
-  static v3_result V3_API Add(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
+  static v3_result V3_API Add(void* self, int32_t frame, double value, int32_t* index) {
+    auto& points = static_cast<Queue*>(self)->points;
+    *index = static_cast<int32_t>(points.size());
+    points.emplace_back(frame, value);
+    return V3_OK;
+  }
   static constexpr Table kTable = {{NoInterface, One, One}, {Id, Count, Point, Add}};
 
   const Table* table = &kTable;
@@ -151,11 +167,30 @@ struct Changes {
   static v3_param_value_queue** V3_API Data(void* self, int32_t i) {
     return reinterpret_cast<v3_param_value_queue**>(&static_cast<Changes*>(self)->queues[static_cast<size_t>(i)]);
   }
-  static v3_param_value_queue** V3_API AddData(void*, v3_param_id*, int32_t*) { return nullptr; }
+  // The plug-in's output changes: a queue per host parameter made before
+  // the process call, so that the call allocates nothing of the host's.
+  static v3_param_value_queue** V3_API AddData(void* self, v3_param_id* id, int32_t* index) {
+    auto& queues = static_cast<Changes*>(self)->queues;
+    for (size_t q = 0; q < queues.size(); ++q)
+      if (queues[q].id == *id) {
+        *index = static_cast<int32_t>(q);
+        return reinterpret_cast<v3_param_value_queue**>(&queues[q]);
+      }
+    return nullptr;
+  }
   static constexpr Table kTable = {{NoInterface, One, One}, {Count, Data, AddData}};
 
   const Table* table = &kTable;
   std::vector<Queue> queues;
+  static Changes ForOutput() {
+    Changes out;
+    out.queues.resize(kHostParameterCount);
+    for (int i = 0; i < kHostParameterCount; ++i) {
+      out.queues[static_cast<size_t>(i)].id = static_cast<v3_param_id>(i);
+      out.queues[static_cast<size_t>(i)].points.reserve(4);
+    }
+    return out;
+  }
   void Add(int i, int32_t frame, double normalised) {
     for (Queue& q : queues)
       if (q.id == static_cast<v3_param_id>(i)) {
@@ -220,8 +255,9 @@ class Host {
       due.push_back({frame, {i, Normalised(i, v)}});
     }
   }
+  // `reported`, if given, gets the plug-in's output changes.
   void Process(const StereoSignal& in, StereoSignal& out,
-               const std::vector<std::pair<int32_t, std::pair<int, double>>>& due) {
+               const std::vector<std::pair<int32_t, std::pair<int, double>>>& due, Changes* reported = nullptr) {
     out = in;
     const int32_t frames = static_cast<int32_t>(in.left.size());
     for (int32_t done = 0; done < frames; done += kBlock) {
@@ -243,6 +279,7 @@ class Host {
       data.inputs = &input;
       data.outputs = &output;
       data.input_params = reinterpret_cast<v3_param_changes**>(&changes);
+      data.output_params = reinterpret_cast<v3_param_changes**>(reported);
       CountAllocations(true);
       const v3_result result = v3_cpp_obj(processor)->process(processor, &data);
       CountAllocations(false);
@@ -291,8 +328,9 @@ void CheckBuses(Host& host) {
 
 void CheckParameters(Host& host, const std::vector<Lv2Control>& lv2) {
   v3_edit_controller** c = host.controller;
+  // The LV2 controls, and after them the program change.
   if (!CHECK(lv2.size() == kHostParameterCount) ||
-      !CHECK(v3_cpp_obj(c)->get_parameter_count(c) == static_cast<int32_t>(lv2.size())))
+      !CHECK(v3_cpp_obj(c)->get_parameter_count(c) == static_cast<int32_t>(lv2.size()) + 1))
     return;
   for (int i = 0; i < kHostParameterCount; ++i) {
     v3_param_info info{};
@@ -342,7 +380,7 @@ void CheckParameters(Host& host, const std::vector<Lv2Control>& lv2) {
     CHECK(v3_cpp_obj(c)->get_parameter_value_for_string(c, id, nonsense, &ignored) != V3_OK);
   }
   v3_param_info past{};
-  CHECK(v3_cpp_obj(c)->get_parameter_info(c, kHostParameterCount, &past) != V3_OK);
+  CHECK(v3_cpp_obj(c)->get_parameter_info(c, kHostParameterCount + 1, &past) != V3_OK);
 }
 
 void CheckCase(v3_plugin_factory** factory, const v3_tuid classId, const FormatCase& c, const StereoSignal& input,
@@ -432,6 +470,130 @@ void CheckState(v3_plugin_factory** factory, const v3_tuid classId, const Stereo
   CHECK(onSteps);
 }
 
+// The settings a text gives over the defaults; false when it is refused.
+bool ParseText(const std::string& text, AssignmentRecord& record) {
+  PresetStatus status;
+  return ParsePresetText({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, record, status);
+}
+
+// The words of two records: bypass, quality, A/B and both memories.
+bool SameWords(const AssignmentRecord& a, const AssignmentRecord& b) {
+  return a.bypass == b.bypass && a.hq == b.hq && a.abSelect == b.abSelect &&
+         std::equal(a.memoryA + kFirstMemoryWord, a.memoryA + kLastMemoryWord + 1, b.memoryA + kFirstMemoryWord) &&
+         std::equal(a.memoryB + kFirstMemoryWord, a.memoryB + kLastMemoryWord + 1, b.memoryB + kFirstMemoryWord);
+}
+
+// The factory presets as a host finds and chooses them: the root unit's one
+// program list, named as the presets, and the program-change parameter on
+// that unit. Each program chosen as hosts do (the controller at once, the
+// processor at its next call) gives the state the words of the preset's
+// .kvt file and the controller its values, from the defaults or from
+// another preset, active or not.
+void CheckPrograms(v3_plugin_factory** factory, const v3_tuid classId, const std::string& folder,
+                   const StereoSignal& input) {
+  Host host(factory, classId);
+  if (!host.ready) return;
+  v3_unit_information** units = nullptr;
+  if (!CHECK(v3_cpp_obj_query_interface(host.component, v3_unit_information_iid, &units) == V3_OK)) return;
+  const auto& u = *v3_cpp_obj(units);
+  v3_unit_info unit{};
+  v3_program_list_info list{};
+  CHECK(u.get_unit_count(units) == 1 && u.get_unit_info(units, 0, &unit) == V3_OK);
+  CHECK(unit.id == 0 && unit.parent_unit_id == -1);
+  CHECK(u.get_program_list_count(units) == 1 && u.get_program_list_info(units, 0, &list) == V3_OK);
+  CHECK(list.id == unit.program_list_id && list.programCount == static_cast<int32_t>(std::size(kBundledPresets)));
+  v3_edit_controller** c = host.controller;
+  int programChanges = 0;
+  v3_param_info program{};
+  for (int32_t i = 0; i < v3_cpp_obj(c)->get_parameter_count(c); ++i) {
+    v3_param_info info{};
+    if (v3_cpp_obj(c)->get_parameter_info(c, i, &info) == V3_OK && (info.flags & V3_PARAM_PROGRAM_CHANGE) != 0) {
+      program = info;
+      ++programChanges;
+    }
+  }
+  if (!CHECK(programChanges == 1)) return;
+  CHECK(program.unit_id == unit.id && program.step_count == list.programCount - 1);
+  CHECK((program.flags & V3_PARAM_CAN_AUTOMATE) == 0);
+
+  const StereoSignal block{{input.left.begin(), input.left.begin() + kBlock},
+                           {input.right.begin(), input.right.begin() + kBlock}};
+  StereoSignal out;
+  const bool haveFiles = std::ifstream(folder + "/" + kBundledPresets[0].id + ".kvt").good();
+  if (!haveFiles)
+    std::printf("  no factory preset files in \"%s\" (./kv build writes them): the programs' words go unchecked\n",
+                folder.c_str());
+  // Each program twice, inactive at first, then active and in reverse so
+  // that each follows another.
+  const int32_t count = list.programCount;
+  for (int32_t round = 0; round < 2 * count; ++round) {
+    const int32_t k = round < count ? round : 2 * count - 1 - round;
+    const BundledPreset& preset = kBundledPresets[k];
+    const double normalised = double(k) / (count - 1);
+    v3_str_128 name{}, shown{};
+    CHECK(u.get_program_name(units, list.id, k, name) == V3_OK && Narrow(name) == preset.label);
+    CHECK(v3_cpp_obj(c)->get_parameter_string_for_value(c, program.param_id, normalised, shown) == V3_OK &&
+          Narrow(shown) == preset.label);
+    if (round == count && !host.Activate()) break;
+    if (!CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, normalised) == V3_OK)) continue;
+    CHECK(v3_cpp_obj(c)->get_parameter_normalised(c, program.param_id) == normalised);
+    Changes reported = Changes::ForOutput();
+    if (round >= count) host.Process(block, out, {{0, {static_cast<int>(program.param_id), normalised}}}, &reported);
+    if (!haveFiles) continue;
+    std::ifstream file(folder + "/" + preset.id + ".kvt", std::ios::binary);
+    AssignmentRecord expected, state;
+    if (!CHECK(ParseText({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}, expected)) ||
+        !CHECK(ParseText(host.Save(), state)))
+      continue;
+    if (!CHECK(SameWords(state, expected))) std::printf("  program %d (%s) sets other words\n", k, preset.id);
+    int faults = 0;
+    for (int i = 0; i < kHostParameterCount; ++i) {
+      const HostParameter& row = HostParameterAt(i);
+      if (row.kind == HostParameterKind::Dither) continue;
+      const int32_t v = row.word == bypass ? expected.bypass
+                        : row.word == hq   ? expected.hq
+                                           : expected.ActiveMemory()[row.word];
+      if (host.Value(i) != Normalised(i, v)) ++faults;
+    }
+    if (!CHECK(faults == 0)) std::printf("  program %d (%s): %d controller values differ\n", k, preset.id, faults);
+    // Hosts learn the values from the processor, which reports each.
+    if (round < count) continue;
+    faults = 0;
+    for (int i = 0; i < kHostParameterCount; ++i) {
+      if (HostParameterAt(i).kind == HostParameterKind::Dither) continue;
+      const auto& points = reported.queues[static_cast<size_t>(i)].points;
+      if (points.size() != 1 || points[0].second != host.Value(i)) ++faults;
+    }
+    if (!CHECK(faults == 0)) std::printf("  program %d (%s): %d values not reported\n", k, preset.id, faults);
+  }
+  // A state set after a program, before the audio thread took the program,
+  // stands: hosts reopening a project choose the program first. So do the
+  // host's own changes in the calls after the program was taken.
+  const std::string before = host.Save();
+  CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, 1.0) == V3_OK);
+  CHECK(host.Load(before));
+  host.Process(block, out, {});
+  CHECK(host.Save() == before);
+  // The same when the processing stopped before it took the program.
+  CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, 1.0) == V3_OK);
+  host.Deactivate();
+  CHECK(host.Load(before));
+  if (host.Activate()) {
+    host.Process(block, out, {});
+    CHECK(host.Save() == before);
+  }
+  const int trimParameter = HostParameterOfWord(trim);
+  std::vector<std::pair<int32_t, std::pair<int, double>>> due;
+  CHECK(v3_cpp_obj(c)->set_parameter_normalised(c, program.param_id, 0.0) == V3_OK);
+  host.Process(block, out, {});
+  host.SetWords("trim=2.00", 0, due);
+  host.Process(block, out, due);
+  AssignmentRecord edited;
+  CHECK(ParseText(host.Save(), edited) && edited.ActiveMemory()[trim] == *TextToValue(trim, "2.00"));
+  CHECK(host.Value(trimParameter) == Normalised(trimParameter, *TextToValue(trim, "2.00")));
+  v3_cpp_obj_unref(units);
+}
+
 #ifndef _WIN32
 // The main thread reads values and texts, gets and sets states while the
 // audio thread processes, as hosts do: nothing either thread does races the
@@ -487,8 +649,8 @@ using EntryCall = bool (*)(void*);
 
 int main(int argc, char** argv) {
   using namespace kv::test;
-  if (argc != 3) {
-    std::printf("usage: vst3_test_host PLUGIN REFERENCES\n");
+  if (argc != 3 && argc != 4) {
+    std::printf("usage: vst3_test_host PLUGIN REFERENCES [FACTORY_PRESETS]\n");
     return 2;
   }
   PluginLibrary library(argv[1]);
@@ -524,6 +686,7 @@ int main(int argc, char** argv) {
     if (CHECK(ReadRendering(InputPath(argv[2]), input))) {
       for (int i = 0; i < kFormatCaseCount; ++i) CheckCase(factory, info.class_id, kFormatCases[i], input, argv[2]);
       CheckState(factory, info.class_id, input);
+      CheckPrograms(factory, info.class_id, argc == 4 ? argv[3] : "", input);
 #ifndef _WIN32
       CheckBesideProcessing(factory, info.class_id, input);
 #endif
