@@ -45,7 +45,7 @@ void DrawBandHeader(Canvas& c, int band) {
   // Dark letters on the light band colours, white on the deep ones.
   const double luminance =
       0.299 * (colour & 0xFF) + 0.587 * (colour >> 8 & 0xFF) + 0.114 * (colour >> 16 & 0xFF);
-  char name[12];  // room for any int, as the compiler cannot see band is 0..6
+  char name[16];  // room for any int, as the compiler cannot see band is 0..6
   std::snprintf(name, sizeof name, "B%d", band + 1);
   c.TextCentred(*Fonts().badge, name, centre, 202,
                 luminance > 120 ? Rgb(16, 18, 16) : Rgb(255, 255, 255));
