@@ -73,7 +73,10 @@ struct ClapExtensions {
   static bool ParamValue(const clap_plugin_t* p, clap_id id, double* value) {
     if (!ValidParameter(id)) return false;
     const int i = static_cast<int>(id);
-    *value = PlainValue(i, ClapPlugin::Of(p).instance_->ParameterValue(i));
+    // The editor's edit as soon as it is made, before the instance takes it.
+    const ClapPlugin& plugin = ClapPlugin::Of(p);
+    const int word = HostParameterAt(i).word;
+    *value = PlainValue(i, word >= 0 ? plugin.link_->Word(word) : plugin.instance_->ParameterValue(i));
     return true;
   }
   static bool ValueToText(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t size) {
@@ -93,8 +96,9 @@ struct ClapExtensions {
     if (v) *value = PlainValue(i, *v);
     return v.has_value();
   }
-  static void Flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t*) {
+  static void Flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t* out) {
     ClapPlugin& plugin = ClapPlugin::Of(p);
+    plugin.TakeEditorEdits(out);
     const uint32_t count = in != nullptr ? in->size(in) : 0;
     for (uint32_t i = 0; i < count; ++i) plugin.TakeEvent(in->get(in, i));
     if (plugin.active_) plugin.FollowLatency();
@@ -143,12 +147,21 @@ struct ClapExtensions {
 ClapPlugin::ClapPlugin(const clap_host_t* host)
     : clap_{&kDescriptor,    this,           Init,  Destroy, Activate,  Deactivate,
             StartProcessing, StopProcessing, Reset, Process, Extension, OnMainThread},
-      host_(host) {}
+      host_(host),
+      reports_(host)
+#ifndef _WIN32
+      ,
+      gui_(host)
+#endif
+{
+}
 
 bool ClapPlugin::Init(const clap_plugin_t* p) {
   ClapPlugin& plugin = Of(p);
   plugin.instance_.reset(new (std::nothrow) Instance(kFirstRate));
   if (plugin.instance_ == nullptr) return false;
+  plugin.link_.reset(new (std::nothrow) DirectInstanceLink(*plugin.instance_, &plugin.reports_));
+  if (plugin.link_ == nullptr) return false;
   plugin.rate_ = kFirstRate;
   plugin.announcedLatency_ = plugin.instance_->LatencyFrames();
   return true;
@@ -161,10 +174,23 @@ bool ClapPlugin::Activate(const clap_plugin_t* p, double rate, uint32_t, uint32_
   if (!RateSupported(rate)) return false;
   const uint32_t hz = static_cast<uint32_t>(std::lround(rate));
   if (hz != plugin.rate_) {
+    // The editor's last edits move with the settings.
+    plugin.link_->TakeEdits();
     std::unique_ptr<Instance> moved = InstanceAtRate(*plugin.instance_, hz);
     if (moved == nullptr) return false;
+    std::unique_ptr<DirectInstanceLink> link(new (std::nothrow) DirectInstanceLink(*moved, &plugin.reports_));
+    if (link == nullptr) return false;
+#ifndef _WIN32
+    // The editor follows: it shows the new instance at its rate.
+    const bool editorOpen = plugin.gui_.IsOpen();
+    plugin.gui_.Close();
+#endif
+    plugin.link_ = std::move(link);
     plugin.instance_ = std::move(moved);
     plugin.rate_ = hz;
+#ifndef _WIN32
+    if (editorOpen) plugin.gui_.OpenAgain(*plugin.link_, hz);
+#endif
   }
   plugin.instance_->Activate();
   plugin.active_ = true;
@@ -201,6 +227,18 @@ void ClapPlugin::OnMainThread(const clap_plugin_t* p) {
   if (plugin.stateTaken_.exchange(false, std::memory_order_acq_rel)) plugin.ValuesChanged();
 }
 
+void ClapPlugin::TakeEditorEdits(const clap_output_events_t* out) {
+  link_->TakeEdits();
+  reports_.SendTo(out);
+}
+
+#ifndef _WIN32
+bool ClapPlugin::SetEditorParent(const clap_plugin_t* p, const clap_window_t* window) {
+  ClapPlugin& plugin = Of(p);
+  return plugin.gui_.SetParent(*plugin.link_, plugin.rate_, window);
+}
+#endif
+
 void ClapPlugin::FollowLatency() {
   if (instance_->LatencyFrames() != announcedLatency_ && !restartAsked_.exchange(true, std::memory_order_relaxed))
     host_->request_restart(host_);
@@ -213,6 +251,7 @@ clap_process_status ClapPlugin::Process(const clap_plugin_t* p, const clap_proce
   const bool audio = process->audio_inputs_count >= 1 && process->audio_outputs_count >= 1 &&
                      process->audio_inputs[0].channel_count >= 2 && process->audio_outputs[0].channel_count >= 2 &&
                      process->audio_inputs[0].data32 != nullptr && process->audio_outputs[0].data32 != nullptr;
+  plugin.TakeEditorEdits(process->out_events);
   if (plugin.handOff_.SetInto(*plugin.instance_)) {
     plugin.stateTaken_.store(true, std::memory_order_release);
     plugin.host_->request_callback(plugin.host_);
@@ -240,6 +279,10 @@ const void* ClapPlugin::Extension(const clap_plugin_t*, const char* id) {
   if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &ClapExtensions::kParams;
   if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &ClapExtensions::kState;
   if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &ClapExtensions::kLatency;
+#ifndef _WIN32
+  if (std::strcmp(id, CLAP_EXT_GUI) == 0) return &ClapGui::kGui;
+  if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &ClapGui::kTimerSupport;
+#endif
   return nullptr;
 }
 

@@ -10,6 +10,11 @@
 // A loaded state has the host read the parameters' values again; one
 // loaded while active reaches the instance at the next process call.
 //
+// On Linux the editor (clap/ClapGui.h) works on the instance through a
+// DirectInstanceLink: its edits reach the instance at the start of the next
+// process or flush, and go to the host there as parameter events with the
+// begin and end of each drag.
+//
 // Threads: as CLAP has them. Parameter values, texts, state and latency on
 // the main thread; process on the audio thread; flush on either, never
 // while the other processes.
@@ -21,8 +26,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "clap/ClapEditReports.h"
+#include "instance/DirectInstanceLink.h"
 #include "instance/Instance.h"
 #include "instance/StateHandOff.h"
+#ifndef _WIN32
+#include "clap/ClapGui.h"
+#endif
 
 namespace kv {
 
@@ -32,6 +42,11 @@ class ClapPlugin {
 
   explicit ClapPlugin(const clap_host_t* host);
   const clap_plugin_t* Clap() const { return &clap_; }
+#ifndef _WIN32
+  // For the editor's extension tables.
+  static ClapGui& GuiOf(const clap_plugin_t* p) { return Of(p).gui_; }
+  static bool SetEditorParent(const clap_plugin_t* p, const clap_window_t* window);
+#endif
 
  private:
   static ClapPlugin& Of(const clap_plugin_t* p) { return *static_cast<ClapPlugin*>(p->plugin_data); }
@@ -56,6 +71,8 @@ class ClapPlugin {
   void ValuesChanged();
   // After processing: asks for a restart when the latency is not the announced one.
   void FollowLatency();
+  // The editor's edits into the instance, and to the host as events.
+  void TakeEditorEdits(const clap_output_events_t* out);
 
   clap_plugin_t clap_;
   const clap_host_t* host_;
@@ -63,6 +80,8 @@ class ClapPlugin {
   // host names its rate; an activation at another rate takes a new one
   // with the same state.
   std::unique_ptr<Instance> instance_;
+  ClapEditReports reports_;
+  std::unique_ptr<DirectInstanceLink> link_;  // made anew with the instance
   uint32_t rate_ = 0;
   bool active_ = false;
   uint32_t announcedLatency_ = 0;
@@ -71,6 +90,9 @@ class ClapPlugin {
   // since the main thread last heard of it.
   StateHandOff handOff_;
   std::atomic<bool> stateTaken_{false};
+#ifndef _WIN32
+  ClapGui gui_;  // last: closes before the link goes
+#endif
 };
 
 }  // namespace kv

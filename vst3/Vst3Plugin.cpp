@@ -12,6 +12,9 @@
 #include "instance/StateHandOff.h"
 #include "vst3/FactoryProgramList.h"
 #include "vst3/Vst3Text.h"
+#ifndef _WIN32
+#include "vst3/Vst3View.h"
+#endif
 
 namespace kv {
 namespace {
@@ -106,6 +109,8 @@ struct Vst3Tables {
   }
   static v3_result V3_API GetState(void* self, v3_bstream** stream) {
     P& p = P::Of<Component>(self);
+    // The editor's last edit, while no process call would take it.
+    if (!p.active_) p.link_->TakeEdits();
     char text[kStateBytes];
     const size_t length = p.instance_->SaveText(text);
     return stream != nullptr && length > 0 && WriteStream(stream, text, length) ? V3_OK : V3_FALSE;
@@ -221,10 +226,7 @@ struct Vst3Tables {
     if (id == kProgramParameter && std::isfinite(normalised))
       return p.SelectProgram(ProgramOfNormalised(normalised)) ? V3_OK : V3_FALSE;
     if (!ValidParameter(id) || !std::isfinite(normalised)) return V3_INVALID_ARG;
-    const int i = static_cast<int>(id);
-    const uint32_t latency = p.RequestedLatency();
-    p.controllerValue_[i] = NormalisedOfValue(i, ValueOfNormalised(i, normalised));
-    if (p.RequestedLatency() != latency) p.TellHost(V3_RESTART_LATENCY_CHANGED);
+    p.SetControllerValue(static_cast<int>(id), normalised);
     return V3_OK;
   }
   static v3_result V3_API SetHandler(void* self, v3_component_handler** handler) {
@@ -234,7 +236,16 @@ struct Vst3Tables {
     p.handler_ = handler;
     return V3_OK;
   }
-  static v3_plugin_view** V3_API CreateView(void*, const char*) { return nullptr; }
+  static v3_plugin_view** V3_API CreateView(void* self, const char* name) {
+#ifndef _WIN32
+    P& p = P::Of<Controller>(self);
+    if (name != nullptr && std::strcmp(name, "editor") == 0 && p.view_ == nullptr) return Vst3View::Create(p);
+#else
+    (void)self;
+    (void)name;
+#endif
+    return nullptr;
+  }
 
   // unit information: the root unit with the factory presets as its
   // program list; no pitch names, no program data from the host.
@@ -308,6 +319,10 @@ v3_result Vst3Plugin::Create(const v3_tuid iid, void** object) {
     PresetStatus status;
     ParsePresetText({reinterpret_cast<const uint8_t*>(text), length}, p->programs_[k], status);
   }
+  if (!p->NewLink()) {
+    delete p;
+    return V3_NOMEM;
+  }
   const v3_result result = p->Query(iid, object);
   p->Unref();  // the query's reference is the caller's
   return result;
@@ -339,6 +354,34 @@ uint32_t Vst3Plugin::Unref() {
 uint32_t Vst3Plugin::RequestedLatency() const {
   const int i = HostParameterOfWord(hq);
   return ValueOfNormalised(i, controllerValue_[i]) == 1 ? kHqLatencyFrames : 0;
+}
+
+void Vst3Plugin::SetControllerValue(int i, double normalised) {
+  const uint32_t latency = RequestedLatency();
+  controllerValue_[i] = NormalisedOfValue(i, ValueOfNormalised(i, normalised));
+  if (RequestedLatency() != latency) TellHost(V3_RESTART_LATENCY_CHANGED);
+}
+
+void Vst3Plugin::Reports::GestureBegan(int row) {
+  gestureRow = row;
+  if (p.handler_ != nullptr) v3_cpp_obj(p.handler_)->begin_edit(p.handler_, static_cast<v3_param_id>(row));
+}
+
+void Vst3Plugin::Reports::ParameterEdited(int row, int32_t value) {
+  const double normalised = NormalisedOfValue(row, value);
+  p.SetControllerValue(row, normalised);
+  v3_component_handler** const h = p.handler_;
+  if (h == nullptr) return;
+  const auto id = static_cast<v3_param_id>(row);
+  const bool alone = row != gestureRow;
+  if (alone) v3_cpp_obj(h)->begin_edit(h, id);
+  v3_cpp_obj(h)->perform_edit(h, id, normalised);
+  if (alone) v3_cpp_obj(h)->end_edit(h, id);
+}
+
+void Vst3Plugin::Reports::GestureEnded(int row) {
+  if (gestureRow == row) gestureRow = -1;
+  if (p.handler_ != nullptr) v3_cpp_obj(p.handler_)->end_edit(p.handler_, static_cast<v3_param_id>(row));
 }
 
 void Vst3Plugin::TellHost(int32_t flags) {
@@ -388,12 +431,29 @@ void Vst3Plugin::ControllerFollows(const AssignmentRecord& record, int32_t tell)
   if (flags != 0) TellHost(flags);
 }
 
+bool Vst3Plugin::NewLink() {
+  link_.reset(new (std::nothrow) DirectInstanceLink(*instance_, &reports_));
+  return link_ != nullptr;
+}
+
 bool Vst3Plugin::Rebuild(uint32_t rate) {
   if (rate == rate_) return true;
+  // The editor's last edits move with the settings.
+  link_->TakeEdits();
   std::unique_ptr<Instance> moved = InstanceAtRate(*instance_, rate);
   if (moved == nullptr) return false;
+  std::unique_ptr<DirectInstanceLink> link(new (std::nothrow) DirectInstanceLink(*moved, &reports_));
+  if (link == nullptr) return false;
+#ifndef _WIN32
+  // The editor follows: it shows the new instance at its rate.
+  if (view_ != nullptr) view_->CloseEditor();
+#endif
+  link_ = std::move(link);
   instance_ = std::move(moved);
   rate_ = rate;
+#ifndef _WIN32
+  if (view_ != nullptr) view_->OpenEditor();
+#endif
   return true;
 }
 
@@ -439,6 +499,7 @@ void Vst3Plugin::ReportValues(v3_param_changes** changes) {
 }
 
 v3_result Vst3Plugin::Process(v3_process_data& data) {
+  link_->TakeEdits();
   // A program, then a state set after it: hosts reopening a project choose
   // the program they last saw before they set the state, which stands.
   const int program = pendingProgram_.exchange(-1, std::memory_order_acq_rel);

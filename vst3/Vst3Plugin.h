@@ -14,6 +14,12 @@
 // changes on the controller, or a loaded state changes it, the host is told
 // to fetch the latency again (it restarts the processing to do so).
 //
+// On Linux the controller's view is the editor (vst3/Vst3View.h), working
+// on the instance through a DirectInstanceLink: the processor takes its
+// edits at the start of each process call (a state saved while nothing
+// processes takes them first), and the host hears of them on the UI thread
+// as edits, each change between a begin and an end.
+//
 // Threads: process on the audio thread, with no allocation, lock or wait;
 // everything else on the host's main thread.
 #pragma once
@@ -29,6 +35,7 @@
 #include <memory>
 #include <span>
 
+#include "instance/DirectInstanceLink.h"
 #include "instance/FactoryPresets.h"
 #include "instance/HostParameters.h"
 #include "instance/Instance.h"
@@ -45,6 +52,13 @@ class Vst3Plugin {
   // when it has none such or memory ran out.
   static v3_result Create(const v3_tuid iid, void** object);
 
+  // For the editor's view, on the main thread.
+  uint32_t Ref() { return ++references_; }
+  uint32_t Unref();
+  InstanceLink& EditorLink() { return *link_; }
+  uint32_t Rate() const { return rate_; }
+  void SetView(class Vst3View* view) { view_ = view; }
+
  private:
   // Each interface the object offers: its table and the way back.
   template <class Table>
@@ -59,8 +73,6 @@ class Vst3Plugin {
 
   Vst3Plugin();
   v3_result Query(const v3_tuid iid, void** object);
-  uint32_t Ref() { return ++references_; }
-  uint32_t Unref();
 
   // funknown, the same for every facet.
   template <class Table>
@@ -86,12 +98,15 @@ class Vst3Plugin {
   // The controller's side: its values from a state's settings, and the host told.
   void ControllerFollows(const AssignmentRecord& record, int32_t tell);
   void TellHost(int32_t flags);
+  // A value set on the controller, the host told when the latency changes with it.
+  void SetControllerValue(int i, double normalised);
   // The latency of the quality the controller holds.
   uint32_t RequestedLatency() const;
 
   // The processor's side: a new instance at another rate, with the state;
   // the process call; its parameter changes in frame order.
   bool Rebuild(uint32_t rate);
+  bool NewLink();
   v3_result Process(v3_process_data& data);
   void TakeChanges(v3_param_changes** changes);
   // Every host parameter's value as an output change at the first frame.
@@ -110,6 +125,20 @@ class Vst3Plugin {
   bool active_ = false;
   StateHandOff handOff_;  // a state set while active
   v3_component_handler** handler_ = nullptr;
+
+  // The editor's edits as the host's edits: a change outside a drag is an
+  // edit of its own.
+  struct Reports final : EditorReports {
+    explicit Reports(Vst3Plugin& plugin) : p(plugin) {}
+    void GestureBegan(int row) override;
+    void ParameterEdited(int row, int32_t value) override;
+    void GestureEnded(int row) override;
+    Vst3Plugin& p;
+    int gestureRow = -1;
+  };
+  Reports reports_{*this};
+  std::unique_ptr<DirectInstanceLink> link_;  // made anew with the instance
+  class Vst3View* view_ = nullptr;            // the attached view, which holds a reference
   // The controller's values, normalised.
   double controllerValue_[kHostParameterCount];
   int program_ = 0;  // the factory preset chosen last

@@ -16,11 +16,18 @@
 // - values, texts, saves and loads on the main thread while the audio
 //   thread processes (on Linux, and under ThreadSanitizer);
 // - no process call allocates (seen on Linux).
+//   clap_test_host PLUGIN.clap --editor (on Linux, under xvfb-run)
+// - the editor embedded in a host window, driven by the host's timer (or a
+//   thread of its own without one), opened and closed again and again, two
+//   at once; a drag in it reaches the host as gesture begin, values and end,
+//   and its picture shows the instance's settings.
 #include <clap/entry.h>
 #include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/params.h>
 #include <clap/ext/state.h>
+#include <clap/ext/timer-support.h>
 #include <clap/plugin-factory.h>
 
 #include <algorithm>
@@ -29,7 +36,10 @@
 #include <string>
 #include <vector>
 #ifndef _WIN32
+#include <chrono>
 #include <thread>
+
+#include "tests/formats/X11HostWindow.h"
 #endif
 
 #include "instance/HostParameters.h"
@@ -59,6 +69,12 @@ struct HostRecord {
   std::atomic<int> latencyChanges{0};
   std::atomic<int> callbackRequests{0};
   std::atomic<int> valueRescans{0};
+  std::atomic<int> flushRequests{0};
+  // The editor's timers, on the main thread; none offered when false.
+  bool offersTimers = true;
+  std::vector<clap_id> timers;
+  clap_id nextTimer = 1;
+  uint32_t timerPeriod = 0;  // ms, the last one asked
 };
 
 const void* HostExtension(const clap_host_t* host, const char* id);
@@ -70,12 +86,30 @@ void Rescan(const clap_host_t* host, clap_param_rescan_flags flags) {
   if ((flags & CLAP_PARAM_RESCAN_VALUES) != 0) ++static_cast<HostRecord*>(host->host_data)->valueRescans;
 }
 void Clear(const clap_host_t*, clap_id, clap_param_clear_flags) {}
-void RequestFlush(const clap_host_t*) {}
+void RequestFlush(const clap_host_t* host) { ++static_cast<HostRecord*>(host->host_data)->flushRequests; }
+bool RegisterTimer(const clap_host_t* host, uint32_t period, clap_id* id) {
+  HostRecord& r = *static_cast<HostRecord*>(host->host_data);
+  if (period == 0 || id == nullptr) return false;
+  *id = r.nextTimer++;
+  r.timers.push_back(*id);
+  r.timerPeriod = period;
+  return true;
+}
+bool UnregisterTimer(const clap_host_t* host, clap_id id) {
+  std::vector<clap_id>& timers = static_cast<HostRecord*>(host->host_data)->timers;
+  const auto at = std::find(timers.begin(), timers.end(), id);
+  if (at == timers.end()) return false;
+  timers.erase(at);
+  return true;
+}
 const clap_host_latency_t kHostLatency = {LatencyChanged};
 const clap_host_params_t kHostParams = {Rescan, Clear, RequestFlush};
-const void* HostExtension(const clap_host_t*, const char* id) {
+const clap_host_timer_support_t kHostTimers = {RegisterTimer, UnregisterTimer};
+const void* HostExtension(const clap_host_t* host, const char* id) {
   if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &kHostLatency;
   if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &kHostParams;
+  if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0 && static_cast<HostRecord*>(host->host_data)->offersTimers)
+    return &kHostTimers;
   return nullptr;
 }
 
@@ -111,7 +145,8 @@ const clap_output_events_t kNoOutput = {nullptr, TryPush};
 
 class Host {
  public:
-  explicit Host(const clap_plugin_factory_t* factory) {
+  explicit Host(const clap_plugin_factory_t* factory, bool offersTimers = true) {
+    record.offersTimers = offersTimers;
     host_.host_data = &record;
     plugin = factory->create_plugin(factory, &host_, "com.karvelo.equalizer");
     if (!CHECK(plugin != nullptr) || !CHECK(plugin->init(plugin))) return;
@@ -390,6 +425,163 @@ void CheckBesideProcessing(const clap_plugin_factory_t* factory, const StereoSig
   h.Process(block, out, none);
   CHECK(h.Save() == mine);
 }
+
+// What the plug-in told the host as events: "+row" a gesture's begin,
+// "row" a value, "-row" its end; and the values.
+struct EventRecord {
+  std::vector<std::string> seen;
+  std::vector<double> values;
+  clap_output_events_t list{this, Push};
+  static bool Push(const clap_output_events_t* l, const clap_event_header_t* e) {
+    EventRecord& r = *static_cast<EventRecord*>(l->ctx);
+    if (e->space_id != CLAP_CORE_EVENT_SPACE_ID) return false;
+    if (e->type == CLAP_EVENT_PARAM_VALUE) {
+      const auto* v = reinterpret_cast<const clap_event_param_value_t*>(e);
+      r.seen.push_back(Symbol(static_cast<int>(v->param_id)));
+      r.values.push_back(v->value);
+    } else if (e->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || e->type == CLAP_EVENT_PARAM_GESTURE_END) {
+      const auto* g = reinterpret_cast<const clap_event_param_gesture_t*>(e);
+      r.seen.push_back((e->type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "+" : "-") +
+                       std::string(Symbol(static_cast<int>(g->param_id))));
+    }
+    return true;
+  }
+};
+
+// An editor opened through the gui extension in the host's window.
+struct OpenEditor {
+  Host& host;
+  const clap_plugin_gui_t* gui = nullptr;
+  bool open = false;
+  OpenEditor(Host& h, unsigned long parent) : host(h) {
+    gui = static_cast<const clap_plugin_gui_t*>(h.plugin->get_extension(h.plugin, CLAP_EXT_GUI));
+    if (!CHECK(gui != nullptr) || !CHECK(gui->is_api_supported(h.plugin, CLAP_WINDOW_API_X11, false)) ||
+        !CHECK(gui->create(h.plugin, CLAP_WINDOW_API_X11, false)))
+      return;
+    clap_window_t window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    open = CHECK(gui->set_parent(h.plugin, &window)) && CHECK(gui->show(h.plugin));
+  }
+  ~OpenEditor() {
+    if (gui != nullptr) gui->destroy(host.plugin);
+  }
+};
+
+// The host's main loop for a while: the editors' timers every period, a
+// flush when a plug-in asked for one (none of them processes), its events
+// into `events`.
+void RunLoop(std::vector<Host*> hosts, int ms, EventRecord* events = nullptr) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now(), end = start + std::chrono::milliseconds(ms);
+  auto lastTimer = start - std::chrono::hours(1);
+  do {
+    const bool timerDue = Clock::now() - lastTimer >= std::chrono::milliseconds(hosts[0]->record.timerPeriod);
+    if (timerDue) lastTimer = Clock::now();
+    for (Host* h : hosts) {
+      const auto* timers =
+          static_cast<const clap_plugin_timer_support_t*>(h->plugin->get_extension(h->plugin, CLAP_EXT_TIMER_SUPPORT));
+      const std::vector<clap_id> due = h->record.timers;
+      if (timerDue)
+        for (clap_id id : due) timers->on_timer(h->plugin, id);
+      if (h->record.flushRequests.exchange(0) > 0) {
+        EventList none;
+        EventRecord ignored;
+        h->params->flush(h->plugin, &none.list, events != nullptr ? &events->list : &ignored.list);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (Clock::now() < end);
+}
+
+void CheckEditor(const clap_plugin_factory_t* factory) {
+  X11HostWindow window(2 * 1024, 2 * 768);
+  if (!CHECK(window.Ready())) {
+    std::printf("  no X display: run under xvfb-run\n");
+    return;
+  }
+  Host a(factory), b(factory);
+  if (!a.ready || !b.ready) return;
+  const auto* gui = static_cast<const clap_plugin_gui_t*>(a.plugin->get_extension(a.plugin, CLAP_EXT_GUI));
+  if (!CHECK(gui != nullptr)) return;
+  CHECK(!gui->is_api_supported(a.plugin, CLAP_WINDOW_API_X11, true));
+  CHECK(!gui->can_resize(a.plugin));
+  CHECK(!gui->set_scale(a.plugin, 2.0));
+  uint32_t width = 0, height = 0;
+  if (!CHECK(gui->get_size(a.plugin, &width, &height)) || !CHECK(width > 0 && height > 0)) return;
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+
+  // Opened and closed ten times, each time a child of the host's window on
+  // the host's timer, nothing left behind.
+  for (int i = 0; i < 10; ++i) {
+    {
+      OpenEditor e(a, window.Window());
+      if (!e.open) return;
+      CHECK(window.Children().size() == 1);
+      CHECK(a.record.timers.size() == 1);
+      RunLoop({&a}, 40);
+    }
+    CHECK(window.Children().empty());
+    CHECK(a.record.timers.empty());
+  }
+
+  // Two at once: b's settings show in b's editor only, and the picture is
+  // the settings' own: a third instance with b's state draws the same.
+  EventList words;
+  words.AddWords(0, "b2Mode=M b2Gain=4.00 b5Mode=LR b5Type=shelf trim=1.50");
+  b.Flush(words);
+  Host c(factory);
+  if (!c.ready || !CHECK(c.Load(b.Save()))) return;
+  std::vector<uint32_t> pictureA, pictureB, pictureC;
+  {
+    OpenEditor ea(a, window.Window()), eb(b, window.Window());
+    if (!ea.open || !eb.open) return;
+    const std::vector<unsigned long> children = window.Children();
+    if (!CHECK(children.size() == 2)) return;
+    RunLoop({&a, &b}, 100);
+    pictureA = window.Pixels(children[0], w, h);
+    pictureB = window.Pixels(children[1], w, h);
+  }
+  {
+    OpenEditor ec(c, window.Window());
+    if (!ec.open) return;
+    RunLoop({&c}, 100);
+    pictureC = window.Pixels(window.Children().at(0), w, h);
+  }
+  CHECK(!pictureA.empty() && pictureA != pictureB);
+  CHECK(pictureB == pictureC);
+
+  // A drag on the trim knob: the host hears its gesture begin, the values,
+  // its end, and the values it reads follow; the same without host timers.
+  for (const bool timers : {true, false}) {
+    Host d(factory, timers);
+    if (!d.ready) return;
+    OpenEditor e(d, window.Window());
+    if (!e.open) return;
+    CHECK(d.record.timers.size() == (timers ? 1u : 0u));
+    RunLoop({&d}, 60);
+    const unsigned long editor = window.Children().at(0);
+    EventRecord events;
+    window.Move(editor, 579, 285);
+    window.Press(editor, 579, 285);
+    RunLoop({&d}, 60, &events);
+    for (int y = 280; y >= 265; y -= 5) {
+      window.Move(editor, 579, y);
+      RunLoop({&d}, 60, &events);
+    }
+    window.Release(editor, 579, 265);
+    RunLoop({&d}, 100, &events);
+    const int trimRow = kv::HostParameterOfWord(kv::trim);
+    if (!CHECK(events.seen.size() >= 3)) continue;
+    CHECK(events.seen.front() == "+trim");
+    CHECK(events.seen.back() == "-trim");
+    for (size_t i = 1; i + 1 < events.seen.size(); ++i) CHECK(events.seen[i] == "trim");
+    CHECK(events.values.back() == d.Value(trimRow));
+    CHECK(d.Value(trimRow) != kv::PlainDefault(trimRow));
+    // The edit is the instance's: its saved state holds it.
+    CHECK(d.Save() != a.Save());
+  }
+}
 #endif
 
 }  // namespace
@@ -397,8 +589,20 @@ void CheckBesideProcessing(const clap_plugin_factory_t* factory, const StereoSig
 
 int main(int argc, char** argv) {
   using namespace kv::test;
+#ifndef _WIN32
+  if (argc == 3 && std::strcmp(argv[2], "--editor") == 0) {
+    PluginLibrary library(argv[1]);
+    const auto* entry = static_cast<const clap_plugin_entry_t*>(library.Symbol("clap_entry"));
+    if (CHECK(entry != nullptr) && CHECK(entry->init(argv[1]))) {
+      const auto* factory = static_cast<const clap_plugin_factory_t*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
+      if (CHECK(factory != nullptr)) CheckEditor(factory);
+      entry->deinit();
+    }
+    return CheckSummary();
+  }
+#endif
   if (argc != 3) {
-    std::printf("usage: clap_test_host PLUGIN.clap REFERENCES\n");
+    std::printf("usage: clap_test_host PLUGIN.clap REFERENCES | --editor\n");
     return 2;
   }
   PluginLibrary library(argv[1]);

@@ -23,6 +23,11 @@
 // - values, texts and states on the main thread while the audio thread
 //   processes (on Linux, and under ThreadSanitizer);
 // - no process call allocates (seen on Linux).
+//   vst3_test_host PLUGIN --editor (on Linux, under xvfb-run)
+// - the controller's editor view embedded in a host window, driven by the
+//   frame's run loop, attached and removed again and again, two at once; a
+//   drag in it reaches the host as begin, performed edits and end, and its
+//   picture shows the instance's settings.
 #include <travesty/audio_processor.h>
 #include <travesty/base.h>
 #include <travesty/bstream.h>
@@ -30,6 +35,7 @@
 #include <travesty/edit_controller.h>
 #include <travesty/factory.h>
 #include <travesty/unit.h>
+#include <travesty/view.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,7 +46,12 @@
 #include <string>
 #include <vector>
 #ifndef _WIN32
+#include <poll.h>
+
+#include <chrono>
 #include <thread>
+
+#include "tests/formats/X11HostWindow.h"
 #endif
 
 #include "instance/HostParameters.h"
@@ -113,21 +124,35 @@ struct Stream {
   }
 };
 
-// What the plug-in told the host.
+// What the plug-in told the host; its edits as "+row" a begin, "row" a
+// value, "-row" an end, and the values.
 struct Handler {
   struct Table : v3_funknown {
     v3_component_handler handler;
   };
-  static v3_result V3_API Edit(void*, v3_param_id) { return V3_OK; }
-  static v3_result V3_API Perform(void*, v3_param_id, double) { return V3_OK; }
+  static v3_result V3_API Begin(void* self, v3_param_id id) {
+    static_cast<Handler*>(self)->edits.push_back("+" + std::string(Symbol(static_cast<int>(id))));
+    return V3_OK;
+  }
+  static v3_result V3_API Perform(void* self, v3_param_id id, double value) {
+    static_cast<Handler*>(self)->edits.push_back(Symbol(static_cast<int>(id)));
+    static_cast<Handler*>(self)->values.push_back(value);
+    return V3_OK;
+  }
+  static v3_result V3_API End(void* self, v3_param_id id) {
+    static_cast<Handler*>(self)->edits.push_back("-" + std::string(Symbol(static_cast<int>(id))));
+    return V3_OK;
+  }
   static v3_result V3_API Restart(void* self, int32_t flags) {
     static_cast<Handler*>(self)->restarts.push_back(flags);
     return V3_OK;
   }
-  static constexpr Table kTable = {{NoInterface, One, One}, {Edit, Perform, Edit, Restart}};
+  static constexpr Table kTable = {{NoInterface, One, One}, {Begin, Perform, End, Restart}};
 
   const Table* table = &kTable;
   std::vector<int32_t> restarts;
+  std::vector<std::string> edits;
+  std::vector<double> values;
   bool Told(int32_t flag) const {
     return std::any_of(restarts.begin(), restarts.end(), [flag](int32_t f) { return (f & flag) != 0; });
   }
@@ -634,6 +659,213 @@ void CheckBesideProcessing(v3_plugin_factory** factory, const v3_tuid classId, c
   h.Process(block, out, {});
   CHECK(h.Save() == mine);
 }
+
+// The host's run loop behind its plug-in frame: the descriptors and timers
+// the views registered, on the main thread.
+struct RunLoop {
+  struct Table : v3_funknown {
+    v3_run_loop loop;
+  };
+  static v3_result V3_API RegisterEvents(void* self, v3_event_handler** handler, int fd) {
+    if (handler == nullptr || fd < 0) return V3_INVALID_ARG;
+    static_cast<RunLoop*>(self)->fds.push_back({handler, fd});
+    return V3_OK;
+  }
+  static v3_result V3_API UnregisterEvents(void* self, v3_event_handler** handler) {
+    auto& fds = static_cast<RunLoop*>(self)->fds;
+    const auto at = std::find_if(fds.begin(), fds.end(), [&](const auto& f) { return f.first == handler; });
+    if (at == fds.end()) return V3_INVALID_ARG;
+    fds.erase(at);
+    return V3_OK;
+  }
+  static v3_result V3_API RegisterTimer(void* self, v3_timer_handler** handler, uint64_t ms) {
+    if (handler == nullptr || ms == 0) return V3_INVALID_ARG;
+    static_cast<RunLoop*>(self)->timers.push_back({handler, ms});
+    return V3_OK;
+  }
+  static v3_result V3_API UnregisterTimer(void* self, v3_timer_handler** handler) {
+    auto& timers = static_cast<RunLoop*>(self)->timers;
+    const auto at = std::find_if(timers.begin(), timers.end(), [&](const auto& t) { return t.first == handler; });
+    if (at == timers.end()) return V3_INVALID_ARG;
+    timers.erase(at);
+    return V3_OK;
+  }
+  static uint32_t V3_API Ref(void* self) { return ++static_cast<RunLoop*>(self)->references; }
+  static uint32_t V3_API Unref(void* self) { return --static_cast<RunLoop*>(self)->references; }
+  static constexpr Table kTable = {{NoInterface, Ref, Unref},
+                                   {RegisterEvents, UnregisterEvents, RegisterTimer, UnregisterTimer}};
+
+  const Table* table = &kTable;
+  std::vector<std::pair<v3_event_handler**, int>> fds;
+  std::vector<std::pair<v3_timer_handler**, uint64_t>> timers;
+  uint32_t references = 0;  // beside the host's own
+
+  // For a while: each readable descriptor's handler, each timer at its period.
+  void Run(int ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now(), end = start + std::chrono::milliseconds(ms);
+    auto lastTimer = start - std::chrono::hours(1);
+    do {
+      std::vector<pollfd> watched;
+      for (const auto& f : fds) watched.push_back({f.second, POLLIN, 0});
+      if (poll(watched.data(), watched.size(), 5) > 0) {
+        const auto handlers = fds;
+        for (size_t i = 0; i < watched.size(); ++i)
+          if (watched[i].revents != 0) v3_cpp_obj(handlers[i].first)->on_fd_is_set(handlers[i].first, watched[i].fd);
+      } else if (fds.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (!timers.empty() && Clock::now() - lastTimer >= std::chrono::milliseconds(timers[0].second)) {
+        lastTimer = Clock::now();
+        const auto due = timers;
+        for (const auto& t : due) v3_cpp_obj(t.first)->on_timer(t.first);
+      }
+    } while (Clock::now() < end);
+  }
+};
+
+// The host's frame around a view, which offers the run loop.
+struct Frame {
+  struct Table : v3_funknown {
+    v3_plugin_frame frame;
+  };
+  static v3_result V3_API Query(void* self, const v3_tuid iid, void** object) {
+    if (v3_tuid_match(iid, v3_run_loop_iid)) {
+      RunLoop* loop = static_cast<Frame*>(self)->loop;
+      RunLoop::Ref(loop);
+      *object = loop;
+      return V3_OK;
+    }
+    return NoInterface(self, iid, object);
+  }
+  static v3_result V3_API Resize(void*, v3_plugin_view**, v3_view_rect*) { return V3_FALSE; }
+  static constexpr Table kTable = {{Query, One, One}, {Resize}};
+
+  const Table* table = &kTable;
+  RunLoop* loop = nullptr;
+};
+
+// The controller's view attached to the host's window in a frame.
+struct AttachedView {
+  v3_plugin_view** view = nullptr;
+  Frame frame;
+  bool attached = false;
+  AttachedView(Host& h, RunLoop& loop, unsigned long parent) {
+    frame.loop = &loop;
+    view = v3_cpp_obj(h.controller)->create_view(h.controller, "editor");
+    if (!CHECK(view != nullptr)) return;
+    CHECK(v3_cpp_obj(view)->is_platform_type_supported(view, V3_VIEW_PLATFORM_TYPE_X11) == V3_OK);
+    CHECK(v3_cpp_obj(view)->set_frame(view, reinterpret_cast<v3_plugin_frame**>(&frame)) == V3_OK);
+    attached = CHECK(v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+                                                V3_VIEW_PLATFORM_TYPE_X11) == V3_OK);
+  }
+  ~AttachedView() {
+    if (view == nullptr) return;
+    if (attached) CHECK(v3_cpp_obj(view)->removed(view) == V3_OK);
+    v3_cpp_obj(view)->set_frame(view, nullptr);
+    CHECK(v3_cpp_obj_unref(view) == 0);
+  }
+};
+
+void CheckEditor(v3_plugin_factory** factory, const v3_tuid classId) {
+  X11HostWindow window(2 * 1024, 2 * 768);
+  if (!CHECK(window.Ready())) {
+    std::printf("  no X display: run under xvfb-run\n");
+    return;
+  }
+  Host a(factory, classId), b(factory, classId);
+  if (!a.ready || !b.ready) return;
+  RunLoop loop;
+  CHECK(v3_cpp_obj(a.controller)->create_view(a.controller, "no such view") == nullptr);
+  int w = 0, h = 0;
+  {
+    v3_plugin_view** view = v3_cpp_obj(a.controller)->create_view(a.controller, "editor");
+    if (!CHECK(view != nullptr)) return;
+    v3_view_rect rect{};
+    CHECK(v3_cpp_obj(view)->get_size(view, &rect) == V3_OK);
+    w = rect.right - rect.left;
+    h = rect.bottom - rect.top;
+    CHECK(v3_cpp_obj(view)->can_resize(view) != V3_OK);
+    CHECK(v3_cpp_obj(view)->is_platform_type_supported(view, V3_VIEW_PLATFORM_TYPE_HWND) != V3_OK);
+    // Without a frame there is no run loop to drive it.
+    CHECK(v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(static_cast<uintptr_t>(window.Window())),
+                                     V3_VIEW_PLATFORM_TYPE_X11) != V3_OK);
+    CHECK(window.Children().empty());
+    CHECK(v3_cpp_obj_unref(view) == 0);
+  }
+  if (!CHECK(w > 0 && h > 0)) return;
+
+  // Attached and removed ten times, each time a child of the host's window
+  // on the run loop, nothing left registered or referenced.
+  for (int i = 0; i < 10; ++i) {
+    {
+      AttachedView v(a, loop, window.Window());
+      if (!v.attached) return;
+      CHECK(window.Children().size() == 1);
+      CHECK(loop.fds.size() == 1 && loop.timers.size() == 1);
+      loop.Run(40);
+    }
+    CHECK(window.Children().empty());
+    CHECK(loop.fds.empty() && loop.timers.empty() && loop.references == 0);
+  }
+
+  // Two at once: b's settings show in b's editor only, and the picture is
+  // the settings' own: a third instance with b's state draws the same.
+  std::vector<std::pair<int32_t, std::pair<int, double>>> due;
+  b.SetWords("b2Mode=M b2Gain=4.00 b5Mode=LR b5Type=shelf trim=1.50", 0, due);
+  StereoSignal silence{std::vector<float>(kBlock), std::vector<float>(kBlock)}, out;
+  if (!b.Activate()) return;
+  b.Process(silence, out, due);
+  b.Deactivate();
+  Host c(factory, classId);
+  if (!c.ready || !CHECK(c.Load(b.Save()))) return;
+  std::vector<uint32_t> pictureA, pictureB, pictureC;
+  {
+    AttachedView va(a, loop, window.Window()), vb(b, loop, window.Window());
+    if (!va.attached || !vb.attached) return;
+    const std::vector<unsigned long> children = window.Children();
+    if (!CHECK(children.size() == 2)) return;
+    loop.Run(100);
+    pictureA = window.Pixels(children[0], w, h);
+    pictureB = window.Pixels(children[1], w, h);
+  }
+  {
+    AttachedView vc(c, loop, window.Window());
+    if (!vc.attached) return;
+    loop.Run(100);
+    pictureC = window.Pixels(window.Children().at(0), w, h);
+  }
+  CHECK(!pictureA.empty() && pictureA != pictureB);
+  CHECK(pictureB == pictureC);
+
+  // A drag on the trim knob: the host hears its begin, the performed
+  // values, its end; the controller's value follows and the instance takes it.
+  Host d(factory, classId);
+  if (!d.ready) return;
+  const std::string before = d.Save();
+  AttachedView v(d, loop, window.Window());
+  if (!v.attached) return;
+  loop.Run(60);
+  const unsigned long editor = window.Children().at(0);
+  window.Move(editor, 579, 285);
+  window.Press(editor, 579, 285);
+  loop.Run(60);
+  for (int y = 280; y >= 265; y -= 5) {
+    window.Move(editor, 579, y);
+    loop.Run(60);
+  }
+  window.Release(editor, 579, 265);
+  loop.Run(100);
+  const std::vector<std::string>& edits = d.handler.edits;
+  if (!CHECK(edits.size() >= 3)) return;
+  CHECK(edits.front() == "+trim");
+  CHECK(edits.back() == "-trim");
+  for (size_t i = 1; i + 1 < edits.size(); ++i) CHECK(edits[i] == "trim");
+  const int trimRow = HostParameterOfWord(trim);
+  CHECK(d.handler.values.back() == d.Value(trimRow));
+  CHECK(d.Value(trimRow) != Normalised(trimRow, DefaultValue(trimRow)));
+  CHECK(d.Save() != before);
+}
 #endif
 
 }  // namespace
@@ -650,7 +882,7 @@ using EntryCall = bool (*)(void*);
 int main(int argc, char** argv) {
   using namespace kv::test;
   if (argc != 3 && argc != 4) {
-    std::printf("usage: vst3_test_host PLUGIN REFERENCES [FACTORY_PRESETS]\n");
+    std::printf("usage: vst3_test_host PLUGIN REFERENCES [FACTORY_PRESETS] | PLUGIN --editor\n");
     return 2;
   }
   PluginLibrary library(argv[1]);
@@ -664,6 +896,15 @@ int main(int argc, char** argv) {
   CHECK(entry(library.Symbol(kEntry)));
 #endif
   auto** factory = static_cast<v3_plugin_factory**>(getFactory());
+#ifndef _WIN32
+  if (std::strcmp(argv[2], "--editor") == 0) {
+    v3_class_info info{};
+    if (CHECK(factory != nullptr) && CHECK(v3_cpp_obj(factory)->get_class_info(factory, 0, &info) == V3_OK))
+      CheckEditor(factory, info.class_id);
+    CHECK(exit());
+    return CheckSummary();
+  }
+#endif
   if (CHECK(factory != nullptr) && CHECK(v3_cpp_obj(factory)->num_classes(factory) == 1)) {
     v3_class_info info{};
     CHECK(v3_cpp_obj(factory)->get_class_info(factory, 0, &info) == V3_OK);
