@@ -52,17 +52,10 @@
 namespace kv::test {
 namespace {
 
-int DitherParameter() {
-  int i = 0;
-  while (HostParameterAt(i).kind != HostParameterKind::Dither) ++i;
-  return i;
-}
-
 // The LV2 renderings run in blocks of 480 too: a quality switch waits for
 // the start of a block once its fade-out ended, in both.
 constexpr uint32_t kBlock = 480;
 
-// What the plug-in asked of the host.
 // What the plug-in asked of the host, from whichever thread.
 struct HostRecord {
   std::atomic<int> restartRequests{0};

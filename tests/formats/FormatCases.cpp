@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "instance/HostParameters.h"
 #include "params/ParamTable.h"
 
 namespace kv::test {
@@ -106,6 +107,12 @@ long FirstDifference(const StereoSignal& a, const StereoSignal& b) {
         std::memcmp(&a.right[i], &b.right[i], sizeof(float)) != 0)
       return static_cast<long>(i);
   return -1;
+}
+
+int DitherParameter() {
+  int i = 0;
+  while (HostParameterAt(i).kind != HostParameterKind::Dither) ++i;
+  return i;
 }
 
 }  // namespace kv::test

@@ -54,6 +54,9 @@ std::string ReferencePath(const std::string& folder, const FormatCase& c);
 bool WriteRendering(const std::string& path, const StereoSignal& s);
 bool ReadRendering(const std::string& path, StereoSignal& s);
 
+// The host parameter of the dither switch, which no word holds.
+int DitherParameter();
+
 // The first frame at which two renderings differ in any bit, or -1.
 long FirstDifference(const StereoSignal& a, const StereoSignal& b);
 

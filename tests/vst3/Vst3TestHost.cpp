@@ -67,12 +67,6 @@
 namespace kv::test {
 namespace {
 
-int DitherParameter() {
-  int i = 0;
-  while (HostParameterAt(i).kind != HostParameterKind::Dither) ++i;
-  return i;
-}
-
 constexpr int32_t kBlock = 480;
 
 std::string Narrow(const int16_t* text) {
