@@ -44,7 +44,7 @@
 
 #include "instance/HostParameters.h"
 #include "params/ParamBlock.h"
-#include "tests/formats/Allocations.h"
+#include "tests/fixtures/Allocations.h"
 #include "tests/formats/FormatCases.h"
 #include "tests/formats/HostChecks.h"
 #include "tests/formats/PluginLibrary.h"

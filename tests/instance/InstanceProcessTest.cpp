@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,29 +15,10 @@
 #include "lv2/PortTable.h"
 #include "params/ParamTable.h"
 #include "params/StartWords.h"
+#include "tests/fixtures/Allocations.h"
 #include "tests/instance/InstanceDriver.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/lv2/Signals.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace kv {
 namespace {
@@ -221,7 +199,7 @@ TEST(InstanceRealTime, ProcessAllocatesNothing) {
   const std::vector<float> noise = test::ToFloat(test::TestSignal24(8192, kRate));
   test::Channels audio = test::Split(noise);
   const uint32_t blocks[] = {1, 7, 256, 1000, 8192, 31, 4096};
-  counting = true;
+  test::CountAllocations(true);
   for (int round = 0; round < 40; ++round) {
     // A different parameter, value and block every round: designs, mode
     // fades, quality switches, bypass, dither.
@@ -236,8 +214,8 @@ TEST(InstanceRealTime, ProcessAllocatesNothing) {
     (void)instance.LatencyFrames();
     (void)instance.TakeChangedWords();
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  test::CountAllocations(false);
+  EXPECT_EQ(test::AllocationsCounted(), 0);
 }
 
 }  // namespace

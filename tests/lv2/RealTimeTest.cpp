@@ -4,52 +4,16 @@
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <new>
 
 #include "lv2/EditorMessages.h"
 #include "lv2/PortMapping.h"
 #include "lv2/PortTable.h"
 #include "params/ParamTable.h"
+#include "tests/fixtures/Allocations.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/lv2/Signals.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(alignment);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace kv {
 namespace {
@@ -106,7 +70,7 @@ TEST(Lv2RealTime, RunAllocatesNothing) {
     ports.push_back(PortAt(k).role == PortRole::AudioIn || PortAt(k).role == PortRole::AudioOut
                         ? nullptr
                         : &lv2.Control(PortAt(k).symbol));
-  counting = true;
+  test::CountAllocations(true);
   const uint32_t blocks[] = {1, 7, 256, 1000, 8192, 31, 4096};
   for (int round = 0; round < 40; ++round) {
     // A different word, value and block every round: designs, mode fades,
@@ -126,8 +90,8 @@ TEST(Lv2RealTime, RunAllocatesNothing) {
     for (uint32_t i = 0; i < n; ++i) l[i] = noise[2 * i], r[i] = noise[2 * i + 1];
     lv2.Process(l.data(), r.data(), l.data(), r.data(), n, n);
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  test::CountAllocations(false);
+  EXPECT_EQ(test::AllocationsCounted(), 0);
   EXPECT_EQ(lv2.TakeHeard().size(), 40u) << "every message answered";
 }
 

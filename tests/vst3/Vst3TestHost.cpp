@@ -59,7 +59,7 @@
 #include "params/ParamBlock.h"
 #include "params/ParamTable.h"
 #include "settings/PresetText.h"
-#include "tests/formats/Allocations.h"
+#include "tests/fixtures/Allocations.h"
 #include "tests/formats/FormatCases.h"
 #include "tests/formats/HostChecks.h"
 #include "tests/formats/PluginLibrary.h"
