@@ -300,10 +300,7 @@ void CheckCase(const clap_plugin_factory_t* factory, const FormatCase& c, const 
   StereoSignal out, expected;
   host.Process(input, out, later);
   if (!CHECK(ReadRendering(ReferencePath(references, c), expected))) return;
-  const long at = FirstDifference(out, expected);
-  if (!CHECK(at < 0))
-    std::printf("  %s: first differs at frame %ld: %.9g %.9g, LV2 %.9g %.9g\n", c.name, at, out.left[at], out.right[at],
-                expected.left[at], expected.right[at]);
+  CHECK(SameAsLv2(c.name, out, expected));
   const bool hqOn = host.Value(HostParameterOfWord(hq)) == 1.0;
   CHECK(host.latency->get(host.plugin) == (hqOn ? 67u : 0u));
   const bool qualityChanged = std::string(c.laterWords).find("hq=") != std::string::npos;

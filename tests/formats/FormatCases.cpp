@@ -109,6 +109,17 @@ long FirstDifference(const StereoSignal& a, const StereoSignal& b) {
   return -1;
 }
 
+bool SameAsLv2(const char* caseName, const StereoSignal& out, const StereoSignal& lv2) {
+  const long at = FirstDifference(out, lv2);
+  if (at < 0) return true;
+  if (out.left.size() != lv2.left.size() || out.right.size() != lv2.right.size())
+    std::printf("  %s: %zu frames, LV2 %zu\n", caseName, out.left.size(), lv2.left.size());
+  else
+    std::printf("  %s: first differs at frame %ld: %.9g %.9g, LV2 %.9g %.9g\n", caseName, at, out.left[at],
+                out.right[at], lv2.left[at], lv2.right[at]);
+  return false;
+}
+
 int DitherParameter() {
   int i = 0;
   while (HostParameterAt(i).kind != HostParameterKind::Dither) ++i;

@@ -60,4 +60,8 @@ int DitherParameter();
 // The first frame at which two renderings differ in any bit, or -1.
 long FirstDifference(const StereoSignal& a, const StereoSignal& b);
 
+// Whether a case's rendering is the LV2 plug-in's bit for bit; where not,
+// prints where they part.
+bool SameAsLv2(const char* caseName, const StereoSignal& out, const StereoSignal& lv2);
+
 }  // namespace kv::test

@@ -414,10 +414,7 @@ void CheckCase(v3_plugin_factory** factory, const v3_tuid classId, const FormatC
   StereoSignal out, expected;
   host.Process(input, out, due);
   if (!CHECK(ReadRendering(ReferencePath(references, c), expected))) return;
-  const long at = FirstDifference(out, expected);
-  if (!CHECK(at < 0))
-    std::printf("  %s: first differs at frame %ld: %.9g %.9g, LV2 %.9g %.9g\n", c.name, at, out.left[at], out.right[at],
-                expected.left[at], expected.right[at]);
+  CHECK(SameAsLv2(c.name, out, expected));
   const bool hqOn = host.Value(HostParameterOfWord(hq)) == 1.0;
   CHECK(v3_cpp_obj(host.processor)->get_latency_samples(host.processor) == (hqOn ? 67u : 0u));
   // The controller tells the host whenever the quality it holds changes
