@@ -16,23 +16,12 @@
 #include "params/BufferDesigns.h"
 #include "params/OfflineEnvironment.h"
 #include "params/ParamTable.h"
+#include "tests/processing/AssignmentCore.h"
 
 namespace kv {
 namespace {
 
-// One assignment's parameter side and processing state at 48 kHz, with the
-// default words.
-struct Core {
-  ParamBlock live;
-  DerivedValues derived;
-  CoefficientStore coefficients;
-  ProcessState process;
-  AssignmentParams a{live, derived, coefficients, process};
-  OfflineEnvironment env{48000, 1};
-  Core() {
-    for (int p = 0; p < kParamCount; ++p) live.Set(p, Info(p).defaultValue);
-  }
-};
+using Core = test::AssignmentCore;
 
 // Calls change(0), change(1), ... on its own thread until it is destroyed.
 class Changer {

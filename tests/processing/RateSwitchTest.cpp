@@ -14,6 +14,7 @@
 #include "params/BufferDesigns.h"
 #include "params/OfflineEnvironment.h"
 #include "params/ParamTable.h"
+#include "tests/processing/AssignmentCore.h"
 
 namespace kv {
 namespace {
@@ -23,18 +24,11 @@ constexpr uint32_t kFadeLength = 960;  // kept from a start at 48 kHz
 
 // One assignment at 48 kHz with B4 a +12 dB peak at 1 kHz, on in LR: its
 // memories ring with the tone, and it is the only band that runs.
-struct Running {
-  ParamBlock live;
-  DerivedValues derived;
-  CoefficientStore coefficients;
-  ProcessState state;
-  AssignmentParams a{live, derived, coefficients, state};
-  OfflineEnvironment env{48000, 1};
+struct Running : test::AssignmentCore {
   Dither dither;
   int32_t modes[8] = {};
 
   explicit Running(int32_t quality) {
-    for (int p = 0; p < kParamCount; ++p) live.Set(p, Info(p).defaultValue);
     live.Set(hq, quality);
     live.Set(b4Gain, *TextToValue(b4Gain, "12.00"));
     live.Set(b4Freq, *TextToValue(b4Freq, "1k0"));
