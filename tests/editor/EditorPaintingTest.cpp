@@ -6,6 +6,7 @@
 #include "editor/Layout.h"
 #include "params/ParamTable.h"
 #include "tests/fixtures/EditorRig.h"
+#include "tests/fixtures/SamePixels.h"
 
 namespace kv::test {
 namespace {
@@ -27,13 +28,7 @@ struct OpenEditor {
     return true;
   }
   // The rectangle of the face equals the skin there.
-  bool ShowsSkin(const LayoutRect& r) {
-    const auto face = Face(), skin = Bitmap(kMainBit);
-    for (int y = r.top; y <= r.bottom; ++y)
-      for (int x = r.left; x <= r.right; ++x)
-        if (face.Pixel(x, y) != skin.Pixel(x, y)) return false;
-    return true;
-  }
+  bool ShowsSkin(const LayoutRect& r) { return SamePixelsIn(Face(), Bitmap(kMainBit), r); }
   void Repaint() {
     rig.desktop.InvalidateRect(rig.editor.window, nullptr, false);
     rig.desktop.UpdateWindow(rig.editor.window);

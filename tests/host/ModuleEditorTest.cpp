@@ -10,6 +10,7 @@
 #include "tests/fixtures/FakeHost.h"
 #include "tests/fixtures/MarkerScripts.h"
 #include "tests/fixtures/PresetFiles.h"
+#include "tests/fixtures/SamePixels.h"
 #include "tests/host/ScriptedModuleEditor.h"
 
 namespace kv::test {
@@ -237,13 +238,7 @@ struct OpenEditor {
     return host.desktop().BitmapPixels(host.module().resources.bitmaps[which]);
   }
   // The rectangle of the face equals the skin there.
-  bool ShowsSkin(const LayoutRect& r) {
-    const auto face = Face(), skin = Bitmap(kMainBit);
-    for (int y = r.top; y <= r.bottom; ++y)
-      for (int x = r.left; x <= r.right; ++x)
-        if (face.Pixel(x, y) != skin.Pixel(x, y)) return false;
-    return true;
-  }
+  bool ShowsSkin(const LayoutRect& r) { return SamePixelsIn(Face(), Bitmap(kMainBit), r); }
 };
 
 TEST(EditorPainting, MetersFollowThePlayPositionAndKeepTheClipMark) {
