@@ -37,6 +37,15 @@ v3_result V3_API QueryInterface(void* self, const v3_tuid iid, void** object) {
 uint32_t V3_API Ref(void*) { return 1; }
 uint32_t V3_API Unref(void*) { return 1; }
 
+// What the three forms of a class's description say alike.
+template <class Info>
+void ClassBasics(Info& info) {
+  info = {};
+  std::memcpy(info.class_id, Vst3Plugin::kClassId, sizeof(v3_tuid));
+  info.cardinality = kManyInstances;
+  Copy(info.category, sizeof info.category, kCategory);
+}
+
 v3_result V3_API FactoryInfo(void*, v3_factory_info* info) {
   *info = {};
   Copy(info->vendor, sizeof info->vendor, kVendor);
@@ -46,10 +55,7 @@ v3_result V3_API FactoryInfo(void*, v3_factory_info* info) {
 int32_t V3_API ClassCount(void*) { return 1; }
 v3_result V3_API ClassInfo(void*, int32_t index, v3_class_info* info) {
   if (index != 0) return V3_INVALID_ARG;
-  *info = {};
-  std::memcpy(info->class_id, Vst3Plugin::kClassId, sizeof(v3_tuid));
-  info->cardinality = kManyInstances;
-  Copy(info->category, sizeof info->category, kCategory);
+  ClassBasics(*info);
   Copy(info->name, sizeof info->name, kName);
   return V3_OK;
 }
@@ -61,10 +67,7 @@ v3_result V3_API CreateInstance(void*, const v3_tuid classId, const v3_tuid iid,
 }
 v3_result V3_API ClassInfo2(void*, int32_t index, v3_class_info_2* info) {
   if (index != 0) return V3_INVALID_ARG;
-  *info = {};
-  std::memcpy(info->class_id, Vst3Plugin::kClassId, sizeof(v3_tuid));
-  info->cardinality = kManyInstances;
-  Copy(info->category, sizeof info->category, kCategory);
+  ClassBasics(*info);
   Copy(info->name, sizeof info->name, kName);
   Copy(info->sub_categories, sizeof info->sub_categories, kSubCategories);
   Copy(info->vendor, sizeof info->vendor, kVendor);
@@ -74,10 +77,7 @@ v3_result V3_API ClassInfo2(void*, int32_t index, v3_class_info_2* info) {
 }
 v3_result V3_API ClassInfoUtf16(void*, int32_t index, v3_class_info_3* info) {
   if (index != 0) return V3_INVALID_ARG;
-  *info = {};
-  std::memcpy(info->class_id, Vst3Plugin::kClassId, sizeof(v3_tuid));
-  info->cardinality = kManyInstances;
-  Copy(info->category, sizeof info->category, kCategory);
+  ClassBasics(*info);
   Copy16(info->name, 64, kName);
   Copy(info->sub_categories, sizeof info->sub_categories, kSubCategories);
   Copy16(info->vendor, 64, kVendor);
